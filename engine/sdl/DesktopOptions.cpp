@@ -1,0 +1,142 @@
+#include "engine/sdl/DesktopOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+namespace engine::sdl {
+namespace {
+
+// Whole-text decimal parse; no sign, no spaces, no trailing garbage.
+bool parseUnsigned(const std::string& text, uint64_t& out) {
+  if (text.empty() || text.size() > 20) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+  out = v;
+  return true;
+}
+
+bool parseAspect(const std::string& text, int& w, int& h) {
+  auto colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  uint64_t a = 0, b = 0;
+  if (!parseUnsigned(text.substr(0, colon), a) || !parseUnsigned(text.substr(colon + 1), b))
+    return false;
+  if (a == 0 || b == 0 || a > 10000 || b > 10000) return false;
+  // A design height must stay usable: refuse aspects flatter than 4:1 or taller than 1:4.
+  if (a > 4 * b || b > 4 * a) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
+  ParsedOptions r;
+  DesktopOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    auto isSwitch = [&](const char* name) { return flag == name; };
+    // Fetches the value of a flag that takes one; sets the error when there is none.
+    auto value = [&](std::string& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        r.error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto noValue = [&]() {
+      if (inlineValue) r.error = flag + " takes no value";
+      return !inlineValue;
+    };
+
+    std::string v;
+    if (isSwitch("--help") || isSwitch("-h")) {
+      if (!noValue()) return r;
+      o.help = true;
+    } else if (isSwitch("--offscreen")) {
+      if (!noValue()) return r;
+      o.offscreen = true;
+    } else if (isSwitch("--mute")) {
+      if (!noValue()) return r;
+      o.mute = true;
+    } else if (isSwitch("--frames")) {
+      if (!value(v)) return r;
+      uint64_t n = 0;
+      if (!parseUnsigned(v, n) || n == 0 ||
+          n > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        r.error = "--frames needs a positive whole number, not '" + v + "'";
+        return r;
+      }
+      o.frames = static_cast<int64_t>(n);
+    } else if (isSwitch("--screenshot")) {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--screenshot needs a file name";
+        return r;
+      }
+      o.screenshot = v;
+    } else if (isSwitch("--save-dir")) {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--save-dir needs a folder";
+        return r;
+      }
+      o.saveDir = v;
+    } else if (isSwitch("--aspect")) {
+      if (!value(v)) return r;
+      if (!parseAspect(v, o.aspectW, o.aspectH)) {
+        r.error = "--aspect needs W:H (for example 16:9 or 4:3), not '" + v + "'";
+        return r;
+      }
+    } else if (isSwitch("--seed")) {
+      if (!value(v)) return r;
+      uint64_t n = 0;
+      if (!parseUnsigned(v, n)) {
+        r.error = "--seed needs a whole number, not '" + v + "'";
+        return r;
+      }
+      o.seed = n;
+    } else {
+      r.error = "unknown option '" + args[i] + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string desktopUsage(const std::string& program) {
+  return "usage: " + program +
+         " [options]\n"
+         "  --help              show this text and exit\n"
+         "  --offscreen         render without a display (for scripts and CI)\n"
+         "  --frames N          run N frames, then exit\n"
+         "  --screenshot FILE   write a PNG of the last frame to FILE\n"
+         "  --save-dir DIR      keep the save file in DIR\n"
+         "  --aspect W:H        window aspect (design height = 1334 * H / W), e.g. 4:3\n"
+         "  --mute              play no sound\n"
+         "  --seed N            fix the platform's random seed\n"
+         "keys: F11 fullscreen, F12 screenshot into the save folder\n";
+}
+
+int designHeightFor(int width, int aspectW, int aspectH) {
+  if (aspectW <= 0 || aspectH <= 0) return width * 9 / 16;
+  return static_cast<int>(static_cast<int64_t>(width) * aspectH / aspectW);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,119 @@
+#include "engine/sdl/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/sdl/Blip.h"
+
+namespace engine::sdl {
+
+SdlMixer::SdlMixer(bool mute) {
+  if (mute) return;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "no sound device (%s); playing silently\n", SDL_GetError());
+      return;
+    }
+    ownsAudioSubsystem_ = true;
+  }
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "no sound device (%s); playing silently\n", Mix_GetError());
+    Mix_Quit();
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsAudioSubsystem_ = false;
+    return;
+  }
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0) frequency_ = freq;
+  Mix_AllocateChannels(16);
+  open_ = true;
+  setMusicVolume(musicVolume_);
+}
+
+SdlMixer::~SdlMixer() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (auto& [name, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixer::playMusic(std::string_view name, const std::optional<std::filesystem::path>& file,
+                         bool loop) {
+  if (!open_) return;
+  stopMusic();
+  if (!file) return;  // missing music is silent; the caller logs it
+  music_ = Mix_LoadMUS(file->string().c_str());
+  if (!music_) {
+    Log::once("music-undecodable:" + std::string(name),
+              "cannot play music " + file->string() + ": " + Mix_GetError());
+    return;
+  }
+  Mix_PlayMusic(music_, loop ? -1 : 1);
+  setMusicVolume(musicVolume_);
+}
+
+void SdlMixer::pauseMusic() {
+  if (open_ && music_) Mix_PauseMusic();
+}
+void SdlMixer::resumeMusic() {
+  if (open_ && music_) Mix_ResumeMusic();
+}
+void SdlMixer::stopMusic() {
+  if (!open_) return;
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+}
+
+void SdlMixer::setMusicVolume(float v) {
+  musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+  if (open_) Mix_VolumeMusic(static_cast<int>(musicVolume_ * MIX_MAX_VOLUME + 0.5f));
+}
+
+Mix_Chunk* SdlMixer::chunkFor(std::string_view name,
+                              const std::optional<std::filesystem::path>& file) {
+  if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = nullptr;
+  if (file) {
+    chunk = Mix_LoadWAV(file->string().c_str());
+    if (!chunk)
+      Log::once("effect-undecodable:" + std::string(name),
+                "cannot play effect " + file->string() + ": " + Mix_GetError());
+  }
+  if (!chunk) {
+    std::vector<uint8_t> wav = makeBlipWav(name, frequency_);
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    if (rw) chunk = Mix_LoadWAV_RW(rw, 1);  // decodes into its own buffer
+  }
+  chunks_.emplace(std::string(name), chunk);
+  return chunk;
+}
+
+void SdlMixer::playEffect(std::string_view name,
+                          const std::optional<std::filesystem::path>& file) {
+  if (!open_) return;
+  if (Mix_Chunk* c = chunkFor(name, file)) Mix_PlayChannel(-1, c, 0);
+}
+
+void SdlMixer::preloadEffect(std::string_view name,
+                             const std::optional<std::filesystem::path>& file) {
+  if (open_) chunkFor(name, file);
+}
+
+void SdlMixer::stopAllEffects() {
+  if (open_) Mix_HaltChannel(-1);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,38 @@
+#pragma once
+// The desktop executable's command line. Parsing is separate from SDL so that the
+// rules (what is accepted, what is refused) can be tested without a window.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+struct DesktopOptions {
+  bool help = false;
+  bool offscreen = false;  // render without a display (CI); no "no display" refusal
+  bool mute = false;
+  std::optional<int64_t> frames;  // run this many frames, then exit 0
+  std::optional<std::filesystem::path> screenshot;  // PNG written after the last frame
+  std::optional<std::filesystem::path> saveDir;
+  int aspectW = 0, aspectH = 0;  // 0: the default window aspect
+  std::optional<uint64_t> seed;
+};
+
+struct ParsedOptions {
+  DesktopOptions options;
+  std::string error;  // empty when the command line was accepted
+  bool ok() const { return error.empty(); }
+};
+
+// args excludes the program name. Accepts "--flag value" and "--flag=value".
+ParsedOptions parseDesktopOptions(const std::vector<std::string>& args);
+
+// The usage text, beginning with "usage: <program> ...".
+std::string desktopUsage(const std::string& program);
+
+// Fixed-width design height for a window aspect W:H at design width `width`.
+int designHeightFor(int width, int aspectW, int aspectH);
+
+}  // namespace engine::sdl

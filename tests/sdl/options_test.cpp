@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/sdl/Blip.h"
+#include "engine/sdl/DesktopOptions.h"
+
+using engine::sdl::parseDesktopOptions;
+
+namespace {
+
+struct Refused {
+  std::vector<std::string> args;
+  const char* why;
+};
+
+TEST(DesktopOptions, AcceptsEveryFlagInBothForms) {
+  auto r = parseDesktopOptions({"--offscreen", "--frames", "30", "--screenshot=out.png",
+                                "--save-dir", "/tmp/x", "--aspect", "4:3", "--mute",
+                                "--seed=42"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& o = r.options;
+  EXPECT_TRUE(o.offscreen);
+  EXPECT_TRUE(o.mute);
+  EXPECT_FALSE(o.help);
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_EQ(o.screenshot->string(), "out.png");
+  EXPECT_EQ(o.saveDir->string(), "/tmp/x");
+  EXPECT_EQ(o.aspectW, 4);
+  EXPECT_EQ(o.aspectH, 3);
+  EXPECT_EQ(o.seed, 42u);
+}
+
+TEST(DesktopOptions, EmptyCommandLineIsTheDefaultWindow) {
+  auto r = parseDesktopOptions({});
+  ASSERT_TRUE(r.ok());
+  EXPECT_FALSE(r.options.offscreen);
+  EXPECT_FALSE(r.options.frames);
+  EXPECT_EQ(r.options.aspectW, 0);
+}
+
+TEST(DesktopOptions, RefusesBadFlagsAndValues) {
+  const Refused cases[] = {
+      {{"--bogus"}, "unknown flag"},
+      {{"offscreen"}, "not a flag"},
+      {{"--frames"}, "missing value"},
+      {{"--frames", "0"}, "zero frames"},
+      {{"--frames", "-3"}, "negative"},
+      {{"--frames", "12x"}, "trailing garbage"},
+      {{"--frames", "99999999999999999999999"}, "overflow"},
+      {{"--aspect", "16x9"}, "no colon"},
+      {{"--aspect", "0:9"}, "zero side"},
+      {{"--aspect", "16:"}, "empty side"},
+      {{"--aspect", "100:1"}, "absurdly flat"},
+      {{"--seed", "abc"}, "not a number"},
+      {{"--screenshot"}, "missing file"},
+      {{"--screenshot="}, "empty file"},
+      {{"--save-dir"}, "missing folder"},
+      {{"--mute=yes"}, "switch with a value"},
+  };
+  for (const auto& c : cases) {
+    auto r = parseDesktopOptions(c.args);
+    EXPECT_FALSE(r.ok()) << c.why;
+  }
+}
+
+TEST(DesktopOptions, UsageNamesEveryFlag) {
+  std::string u = engine::sdl::desktopUsage("tangram-road");
+  EXPECT_EQ(u.rfind("usage: tangram-road", 0), 0u);
+  for (const char* f : {"--help", "--offscreen", "--frames", "--screenshot", "--save-dir",
+                        "--aspect", "--mute", "--seed"})
+    EXPECT_NE(u.find(f), std::string::npos) << f;
+}
+
+TEST(DesktopOptions, DesignHeightFollowsTheAspectAtFixedWidth) {
+  EXPECT_EQ(engine::sdl::designHeightFor(1334, 16, 9), 750);
+  EXPECT_EQ(engine::sdl::designHeightFor(1334, 4, 3), 1000);
+  EXPECT_EQ(engine::sdl::designHeightFor(1334, 0, 0), 750);
+}
+
+TEST(Blip, PitchIsStableAndInRangeAndTheWavIsWellFormed) {
+  for (const char* name : {"a.mp3", "bell1.mp3", "tishi.mp3", ""}) {
+    int hz = engine::sdl::blipFrequency(name);
+    EXPECT_GE(hz, engine::sdl::kBlipMinHz) << name;
+    EXPECT_LE(hz, engine::sdl::kBlipMaxHz) << name;
+    EXPECT_EQ(hz, engine::sdl::blipFrequency(name));
+  }
+  EXPECT_NE(engine::sdl::blipFrequency("bell1.mp3"), engine::sdl::blipFrequency("bell2.mp3"));
+
+  auto wav = engine::sdl::makeBlipWav("x.mp3", 22050);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
+  // 0.12 s of 16-bit mono samples follow the 44-byte header.
+  EXPECT_EQ(wav.size() - 44, static_cast<size_t>(2 * 2646));
+  // Quiet: no sample beyond a fifth of full scale; and not silent.
+  int peak = 0;
+  for (size_t i = 44; i + 1 < wav.size(); i += 2) {
+    int s = static_cast<int16_t>(wav[i] | (wav[i + 1] << 8));
+    peak = std::max(peak, std::abs(s));
+  }
+  EXPECT_GT(peak, 1000);
+  EXPECT_LT(peak, 32767 / 5);
+}
+
+}  // namespace
