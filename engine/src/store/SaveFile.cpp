@@ -1,0 +1,266 @@
+#include "store/SaveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace engine::savefile {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+std::string errText(int err) { return std::strerror(err); }
+
+bool isEntryKind(const json& v) {
+  return v.is_boolean() || v.is_number() || v.is_string();
+}
+
+int callHook(const Hook& hook, StoreStep step, const fs::path& p) {
+  return hook ? hook(step, p) : 0;
+}
+
+// Writes all of text to fd; 0 or errno.
+int writeAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Creates path with text and syncs it; 0 or errno. Leaves no fd open.
+int writeSynced(const fs::path& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int err = writeAll(fd, text);
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
+}
+
+bool pathExists(const fs::path& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+}  // namespace
+
+uint64_t fnv1a64(std::string_view bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::string compactDump(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string checksumOf(const json& entries) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "fnv1a64:%016llx",
+                static_cast<unsigned long long>(fnv1a64(compactDump(entries))));
+  return buf;
+}
+
+Parsed parse(std::string_view text) {
+  Parsed out;
+  json doc;
+  try {
+    doc = json::parse(text.begin(), text.end(), nullptr, false);
+  } catch (const std::exception&) {
+    doc = json(json::value_t::discarded);
+  }
+  auto invalid = [&](std::string why) {
+    out.kind = Parsed::Kind::Invalid;
+    out.reason = std::move(why);
+    return out;
+  };
+  if (doc.is_discarded()) return invalid("not valid JSON");
+  if (!doc.is_object()) return invalid("not a JSON object");
+  auto format = doc.find("format");
+  if (format == doc.end() || !format->is_string() || format->get<std::string>() != KeyValueStore::kFormat)
+    return invalid("unknown format");
+  auto version = doc.find("version");
+  if (version == doc.end() || !version->is_number_integer()) return invalid("no version");
+  if (version->is_number_unsigned() ? version->get<uint64_t>() > uint64_t(KeyValueStore::kVersion)
+                                    : version->get<int64_t>() > KeyValueStore::kVersion) {
+    out.kind = Parsed::Kind::Newer;
+    out.reason = "written by a newer version (" + version->dump() + "; this build reads up to " +
+                 std::to_string(KeyValueStore::kVersion) + ")";
+    return out;
+  }
+  if (!version->is_number_unsigned() && version->get<int64_t>() < 1) return invalid("bad version");
+  auto entries = doc.find("entries");
+  if (entries == doc.end() || !entries->is_object()) return invalid("no entries");
+  for (auto it = entries->begin(); it != entries->end(); ++it)
+    if (!isEntryKind(it.value())) return invalid("entry \"" + it.key() + "\" has an unsupported kind");
+  auto checksum = doc.find("checksum");
+  if (checksum == doc.end() || !checksum->is_string()) return invalid("no checksum");
+  if (checksum->get<std::string>() != checksumOf(*entries)) return invalid("checksum mismatch");
+  out.kind = Parsed::Kind::Valid;
+  out.doc = std::move(doc);
+  return out;
+}
+
+std::string compose(const json& entries, const std::map<std::string, std::string>& extras) {
+  using ojson = nlohmann::ordered_json;
+  ojson doc = ojson::object();
+  doc["format"] = KeyValueStore::kFormat;
+  doc["version"] = KeyValueStore::kVersion;
+  // Re-parsed from the sorted dump so the file lists entries in checksum order.
+  doc["entries"] = ojson::parse(compactDump(entries));
+  for (const auto& [key, text] : extras) doc[key] = ojson::parse(text, nullptr, false);
+  doc["checksum"] = checksumOf(entries);
+  return doc.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
+}
+
+int readWhole(const fs::path& path, std::string& out, const Hook& hook) {
+  out.clear();
+  if (int e = callHook(hook, StoreStep::Read, path)) return e;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    return e;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      return e;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > kMaxFileBytes) {
+      ::close(fd);
+      return EFBIG;
+    }
+  }
+  ::close(fd);
+  return 0;
+}
+
+std::string writeSafely(const fs::path& dir, const std::string& name, const std::string& text,
+                        const Hook& hook) {
+  const fs::path target = dir / name;
+  const fs::path fresh = dir / (name + ".new");
+  const fs::path backup = dir / (name + ".bak");
+  auto fail = [&](const char* what, int err) {
+    return "Could not save " + target.string() + ": " + what + " failed (" + errText(err) + ").";
+  };
+
+  if (int e = callHook(hook, StoreStep::CreateFolder, dir)) return fail("making the folder", e);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return fail("making the folder", ec.value());
+
+  if (int e = callHook(hook, StoreStep::WriteNew, fresh)) return fail("writing the new file", e);
+  int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("writing the new file", errno);
+  int err = writeAll(fd, text);
+  if (!err) err = callHook(hook, StoreStep::SyncNew, fresh);
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  auto dropFresh = [&] { ::unlink(fresh.c_str()); };
+  if (err) {
+    dropFresh();
+    return fail("writing the new file", err);
+  }
+
+  if (pathExists(target)) {
+    if (int e = callHook(hook, StoreStep::Backup, backup)) {
+      dropFresh();
+      return fail("keeping the backup", e);
+    }
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+      int e = errno;
+      dropFresh();
+      return fail("keeping the backup", e);
+    }
+    if (::link(target.c_str(), backup.c_str()) != 0) {
+      // No hard links here (some file systems): copy through a temporary file.
+      std::string old;
+      int e = readWhole(target, old, nullptr);
+      const fs::path tmp = dir / (name + ".bak.tmp");
+      if (!e) e = writeSynced(tmp, old);
+      if (!e && ::rename(tmp.c_str(), backup.c_str()) != 0) e = errno;
+      if (e) {
+        ::unlink(tmp.c_str());
+        dropFresh();
+        return fail("keeping the backup", e);
+      }
+    }
+  }
+
+  if (int e = callHook(hook, StoreStep::Rename, target)) {
+    dropFresh();
+    return fail("replacing the file", e);
+  }
+  if (::rename(fresh.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    dropFresh();
+    return fail("replacing the file", e);
+  }
+
+  // The rename is durable only once the folder itself is synced.
+  int e = callHook(hook, StoreStep::SyncFolder, dir);
+  if (!e) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+      e = errno;
+    } else {
+      if (::fsync(dfd) != 0 && errno != EINVAL && errno != ENOTSUP) e = errno;
+      ::close(dfd);
+    }
+  }
+  if (e) return fail("syncing the folder", e);
+  return {};
+}
+
+fs::path moveAside(const fs::path& path, std::chrono::system_clock::time_point now, std::string& err) {
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+  const std::string base = path.string() + ".corrupt-" + stamp;
+  for (int n = 0; n < 100000; ++n) {
+    fs::path candidate = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    if (pathExists(candidate)) continue;
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+      err = errText(errno);
+      return {};
+    }
+    return candidate;
+  }
+  err = "no free name to set it aside";
+  return {};
+}
+
+}  // namespace engine::savefile
