@@ -1,12 +1,23 @@
 #include "host/EngineHooks.h"
 
+#include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 
 namespace engine::hooks {
 
-uint64_t currentFrame() { return 0; }
-Seconds currentTime() { return 0; }
-Size visibleSize() { return {1334, 750}; }
+// Never makes a director: audio and host calls may come before one exists.
+uint64_t currentFrame() {
+  auto* d = Director::instanceIfAny();
+  return d ? d->frameIndex() : 0;
+}
+Seconds currentTime() {
+  auto* d = Director::instanceIfAny();
+  return d ? d->time() : 0;
+}
+Size visibleSize() {
+  auto* d = Director::instanceIfAny();
+  return d ? d->getVisibleSize() : Size{1334, 750};
+}
 bool resourceExists(std::string_view name) { return FileUtils::get().isFileExist(name); }
 std::optional<std::string> readResource(std::string_view name) {
   return FileUtils::get().readText(name);

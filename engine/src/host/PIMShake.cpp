@@ -19,36 +19,34 @@ Ptr<Action> PIMShake::create(Seconds duration, float strength) {
 }
 
 PIMShake::PIMShake(Nanos duration, float strength, uint64_t seed)
-    : Action(duration), strength_(std::fabs(strength)), rng_(seed) {}
+    : ActionInterval(duration), strength_(std::fabs(strength)), rng_(seed) {}
 
 Ptr<Action> PIMShake::clone() const {
   return std::make_shared<PIMShake>(durationNs_, strength_, detail::state().shakeSeeds.next());
 }
 
 void PIMShake::startWithTarget(Node* target) {
-  Action::startWithTarget(target);
+  ActionInterval::startWithTarget(target);
+  shaken_ = target;
   start_ = target ? target->getPosition() : Vec2{};
-  elapsed_ = 0;
-  done_ = false;
 }
 
-void PIMShake::step(Nanos dt) {
-  if (done_ || !target_) return;
-  elapsed_ += dt < 0 ? 0 : dt;
-  if (elapsed_ >= durationNs_) {
-    target_->setPosition(start_);
-    done_ = true;
+void PIMShake::update(float t) {
+  if (!shaken_) return;
+  if (t >= 1.0f) {
+    shaken_->setPosition(start_);
     return;
   }
   float rx = static_cast<float>(rng_.real(-strength_, strength_));
   float ry = static_cast<float>(rng_.real(-strength_, strength_));
-  target_->setPosition(start_ + Vec2(rx, ry));
+  shaken_->setPosition(start_ + Vec2(rx, ry));
 }
 
 void PIMShake::stop() {
-  if (target_ && !done_) target_->setPosition(start_);
-  done_ = true;
-  Action::stop();
+  // Stopped before its end: the offset of the last step must not stay.
+  if (shaken_ && !isDone()) shaken_->setPosition(start_);
+  shaken_ = nullptr;
+  ActionInterval::stop();
 }
 
 }  // namespace engine::host
