@@ -253,10 +253,12 @@ void KeyValueStore::load() {
   };
 
   std::string text;
+  // ENOTDIR: some part of the folder path is a plain file, so there is no save either.
+  auto absent = [](int e) { return e == ENOENT || e == ENOTDIR; };
   int err = savefile::readWhole(path, text, hook);
-  if (err == ENOENT) {
+  if (absent(err)) {
     std::string probe;
-    if (savefile::readWhole(bak, probe, hook) == ENOENT) {
+    if (absent(savefile::readWhole(bak, probe, hook))) {
       report_.outcome = StoreLoadReport::Outcome::FirstRun;
       return;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace engine::savefile {
 
@@ -99,14 +100,17 @@ Parsed parse(std::string_view text) {
     return invalid("unknown format");
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer()) return invalid("no version");
-  if (version->is_number_unsigned() ? version->get<uint64_t>() > uint64_t(KeyValueStore::kVersion)
-                                    : version->get<int64_t>() > KeyValueStore::kVersion) {
+  // Parsed non-negative numbers come back unsigned; anything past int64 is "newer" too.
+  const bool huge = version->is_number_unsigned() &&
+                    version->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max());
+  const int64_t v = huge ? std::numeric_limits<int64_t>::max() : version->get<int64_t>();
+  if (v > KeyValueStore::kVersion) {
     out.kind = Parsed::Kind::Newer;
     out.reason = "written by a newer version (" + version->dump() + "; this build reads up to " +
                  std::to_string(KeyValueStore::kVersion) + ")";
     return out;
   }
-  if (!version->is_number_unsigned() && version->get<int64_t>() < 1) return invalid("bad version");
+  if (v < 1) return invalid("bad version");
   auto entries = doc.find("entries");
   if (entries == doc.end() || !entries->is_object()) return invalid("no entries");
   for (auto it = entries->begin(); it != entries->end(); ++it)
