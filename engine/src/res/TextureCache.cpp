@@ -1,0 +1,103 @@
+#include "engine/res/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/res/FileUtils.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<TextureCache>& instanceSlot() {
+  static std::unique_ptr<TextureCache> slot;
+  return slot;
+}
+}  // namespace
+
+TextureCache& TextureCache::get() {
+  auto& s = instanceSlot();
+  if (!s) s = std::make_unique<TextureCache>();
+  return *s;
+}
+
+void TextureCache::resetInstance() { instanceSlot().reset(); }
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
+Ptr<Texture> TextureCache::load(const std::string& name) {
+  auto spec = PlaceholderManifest::get().resolve(name);
+  auto path = FileUtils::isSafeName(name) ? FileUtils::get().fullPathFor(name) : std::nullopt;
+  if (!path) {
+    Log::once("missing-picture:" + name, "missing picture \"" + name + "\": drawn as a placeholder");
+    return Texture::placeholder(std::move(spec));
+  }
+  if (!decoder_) {
+    Log::once("unsupported-picture:" + name,
+              "picture \"" + name + "\" found but no image decoder is installed: drawn as a placeholder");
+    return Texture::placeholder(std::move(spec), Texture::Kind::Unsupported);
+  }
+  if (auto img = decoder_->decode(*path); img && !img->empty())
+    return Texture::fromImage(name, std::move(*img));
+  Log::once("broken-picture:" + name, "picture \"" + name + "\" could not be decoded: drawn as broken");
+  return Texture::placeholder(std::move(spec), Texture::Kind::Broken);
+}
+
+Ptr<Texture> TextureCache::addImage(std::string_view name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  std::string key(name);
+  Ptr<Texture> t = load(key);
+  textures_.emplace(std::move(key), t);
+  return t;
+}
+
+void TextureCache::addImageAsync(std::string_view name, std::function<void(Ptr<Texture>)> done) {
+  std::string key(name);
+  if (decoder_ && !textures_.count(key) && FileUtils::isSafeName(key)) {
+    if (auto path = FileUtils::get().fullPathFor(key)) decoder_->prefetch(*path);
+  }
+  queue_.push_back({std::move(key), std::move(done), lastPumpedFrame_ + static_cast<uint64_t>(latency_)});
+}
+
+void TextureCache::pumpCompletions(uint64_t frameIndex) {
+  if (pumping_) return;  // a completion that pumps again must not complete out of turn
+  pumping_ = true;
+  lastPumpedFrame_ = frameIndex;
+  int done = 0;
+  // Taken one at a time from the front: a completion may queue new requests (due later)
+  // or throw without leaving the queue half-processed.
+  while (!queue_.empty() && queue_.front().dueFrame <= frameIndex && (budget_ <= 0 || done < budget_)) {
+    Request r = std::move(queue_.front());
+    queue_.pop_front();
+    ++done;
+    Ptr<Texture> t = addImage(r.name);
+    if (r.done) {
+      try {
+        r.done(std::move(t));
+      } catch (...) {
+        pumping_ = false;
+        throw;
+      }
+    }
+  }
+  pumping_ = false;
+}
+
+Ptr<Texture> TextureCache::getTextureForKey(std::string_view name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.use_count() == 1) it = textures_.erase(it);
+    else ++it;
+  }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeTextureForKey(std::string_view name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) textures_.erase(it);
+}
+
+}  // namespace engine
