@@ -1,0 +1,336 @@
+#include "engine/sdl/DesktopApp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "engine/sdl/SdlRenderDevice.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int64_t kStepNs = 16'666'667;  // the fixed 60 Hz simulation step
+// Wheel pinch: two touches this far either side of the cursor, spread per notch.
+constexpr float kPinchHalfSpan = 100.0f;
+constexpr float kPinchPerNotch = 1.1f;
+constexpr int kPinchIdA = 1000, kPinchIdB = 1001;
+
+bool isHeadlessDriver(const char* d) {
+  return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopOptions options, DesktopHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)) {
+  int w = options_.aspectW > 0 ? options_.aspectW : 16;
+  int h = options_.aspectH > 0 ? options_.aspectH : 9;
+  design_ = Size(kDesignWidth, static_cast<float>(designHeightFor(kDesignWidth, w, h)));
+}
+
+DesktopApp::~DesktopApp() {
+  device_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopApp::open() {
+  // Offscreen runs pick a headless driver themselves unless the caller chose one.
+  const char* envDriver = std::getenv("SDL_VIDEODRIVER");
+  if (options_.offscreen && (!envDriver || !*envDriver))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Mouse and finger are handled separately; no synthetic copies of either.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (options_.offscreen) {
+      std::fprintf(stderr, "cannot start video: %s\n", SDL_GetError());
+    } else {
+      std::fprintf(stderr, "no display available; use --offscreen or run under xvfb-run\n");
+    }
+    return false;
+  }
+  ownsVideo_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  driver_ = driver ? driver : "";
+  // SDL falls back to a headless driver silently when there is no display; a player
+  // would then wait for a window that never appears.
+  if (!options_.offscreen && isHeadlessDriver(driver)) {
+    std::fprintf(stderr, "no display available; use --offscreen or run under xvfb-run\n");
+    return false;
+  }
+
+  // Default 1334 x H, shrunk to fit 90 % of the display.
+  float scale = 1.0f;
+  SDL_Rect usable;
+  if (!options_.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    scale = std::min({1.0f, 0.9f * usable.w / design_.width, 0.9f * usable.h / design_.height});
+  }
+  int winW = std::max(1, static_cast<int>(std::lround(design_.width * scale)));
+  int winH = std::max(1, static_cast<int>(std::lround(design_.height * scale)));
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow("Tangram Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                             winH, flags);
+  if (!window_) {
+    std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, std::max(1, static_cast<int>(320 * design_.height /
+                                                                       design_.width)));
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!options_.offscreen)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "cannot make a renderer: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+  device_ = std::make_unique<SdlRenderDevice>(renderer_, design_);
+  updateViewport();
+  return true;
+}
+
+void DesktopApp::updateViewport() {
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+  float s = std::min(ow / design_.width, oh / design_.height);
+  float offX = std::floor((ow - design_.width * s) / 2);
+  float offY = std::floor((oh - design_.height * s) / 2);
+  device_->setViewport(s, offX, offY);
+}
+
+Vec2 DesktopApp::windowToDesign(float wx, float wy) const {
+  // Window coordinates are in points; the renderer may have more pixels (high DPI).
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float px = wx * ow / std::max(1, ww), py = wy * oh / std::max(1, wh);
+  float s = device_->viewportScale();
+  Vec2 off = device_->viewportOffset();
+  return {(px - off.x) / s, design_.height - (py - off.y) / s};
+}
+
+int DesktopApp::touchIdForFinger(SDL_FingerID f) {
+  if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
+  int id = 1;
+  for (;; ++id) {
+    bool taken = false;
+    for (const auto& [fid, tid] : fingers_) taken |= tid == id;
+    if (!taken) break;
+  }
+  fingers_[f] = id;
+  return id;
+}
+
+void DesktopApp::send(TouchPhase p, std::vector<std::pair<int, Vec2>> t) {
+  if (t.empty()) return;
+  for (const auto& [id, pos] : t) {
+    if (p == TouchPhase::Began || p == TouchPhase::Moved)
+      active_[id] = pos;
+    else
+      active_.erase(id);
+  }
+  if (hooks_.touches) hooks_.touches(p, t);
+}
+
+void DesktopApp::cancelAllTouches() {
+  std::vector<std::pair<int, Vec2>> all(active_.begin(), active_.end());
+  mouseDown_ = false;
+  fingers_.clear();
+  send(TouchPhase::Cancelled, std::move(all));
+}
+
+void DesktopApp::pinch(Vec2 c, float wheelY) {
+  if (wheelY == 0) return;
+  float factor = std::pow(kPinchPerNotch, wheelY);
+  float from = kPinchHalfSpan, to = kPinchHalfSpan * factor;
+  send(TouchPhase::Began, {{kPinchIdA, {c.x - from, c.y}}});
+  send(TouchPhase::Began, {{kPinchIdB, {c.x + from, c.y}}});
+  send(TouchPhase::Moved, {{kPinchIdA, {c.x - to, c.y}}, {kPinchIdB, {c.x + to, c.y}}});
+  send(TouchPhase::Ended, {{kPinchIdA, {c.x - to, c.y}}});
+  send(TouchPhase::Ended, {{kPinchIdB, {c.x + to, c.y}}});
+}
+
+void DesktopApp::toggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopApp::screenshotToSaveFolder() {
+  if (!hooks_.screenshot) return;
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+  std::error_code ec;
+  std::filesystem::create_directories(screenshotFolder_, ec);
+  std::filesystem::path file = screenshotFolder_ / (std::string("screenshot-") + stamp + ".png");
+  for (int n = 1; std::filesystem::exists(file, ec); ++n)
+    file = screenshotFolder_ / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+  if (hooks_.screenshot(file))
+    std::fprintf(stderr, "screenshot written to %s\n", file.string().c_str());
+  else
+    std::fprintf(stderr, "could not write the screenshot %s\n", file.string().c_str());
+}
+
+void DesktopApp::handleEvent(const SDL_Event& e, std::vector<std::pair<int, Vec2>>& moved) {
+  auto flushMoved = [&] {
+    if (!moved.empty()) send(TouchPhase::Moved, std::move(moved));
+    moved.clear();
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        flushMoved();
+        cancelAllTouches();
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        updateViewport();
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+      if (e.key.keysym.sym == SDLK_F12) screenshotToSaveFolder();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (mouseDown_) break;
+      flushMoved();
+      mouseDown_ = true;
+      send(TouchPhase::Began, {{0, windowToDesign(e.button.x, e.button.y)}});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      // Several motions of one poll make one move, at the latest position.
+      moved.erase(std::remove_if(moved.begin(), moved.end(), [](auto& t) { return t.first == 0; }),
+                  moved.end());
+      moved.push_back({0, windowToDesign(e.motion.x, e.motion.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (!mouseDown_) break;
+      flushMoved();
+      mouseDown_ = false;
+      send(TouchPhase::Ended, {{0, windowToDesign(e.button.x, e.button.y)}});
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      flushMoved();
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      float y = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      pinch(windowToDesign(static_cast<float>(mx), static_cast<float>(my)), y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      Vec2 p = windowToDesign(e.tfinger.x * ww, e.tfinger.y * wh);
+      if (e.type == SDL_FINGERDOWN) {
+        flushMoved();
+        send(TouchPhase::Began, {{touchIdForFinger(e.tfinger.fingerId), p}});
+      } else if (e.type == SDL_FINGERMOTION) {
+        auto it = fingers_.find(e.tfinger.fingerId);
+        if (it == fingers_.end()) break;
+        int id = it->second;
+        moved.erase(std::remove_if(moved.begin(), moved.end(),
+                                   [id](auto& t) { return t.first == id; }),
+                    moved.end());
+        moved.push_back({id, p});
+      } else {
+        auto it = fingers_.find(e.tfinger.fingerId);
+        if (it == fingers_.end()) break;
+        int id = it->second;
+        flushMoved();
+        fingers_.erase(it);
+        send(TouchPhase::Ended, {{id, p}});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopApp::pollEvents() {
+  // Moves are gathered over the whole poll so that fingers moving together arrive as
+  // one event; any other event in between first delivers what was gathered.
+  std::vector<std::pair<int, Vec2>> moved;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e, moved);
+  if (!moved.empty()) send(TouchPhase::Moved, std::move(moved));
+}
+
+void DesktopApp::renderFrame() {
+  updateViewport();
+  device_->beginFrame();
+  if (hooks_.draw) hooks_.draw(*device_);
+  device_->endFrame();
+  SDL_RenderPresent(renderer_);
+}
+
+int DesktopApp::run() {
+  if (!renderer_) return 1;
+  if (options_.frames) {
+    // Scripted runs: one simulation step per rendered frame, as fast as possible, so
+    // the outcome does not depend on the machine's speed.
+    for (int64_t i = 0; i < *options_.frames && !quit_; ++i) {
+      pollEvents();
+      if (hooks_.step) hooks_.step();
+      renderFrame();
+    }
+    if (options_.screenshot && hooks_.screenshot && !hooks_.screenshot(*options_.screenshot)) {
+      std::fprintf(stderr, "could not write the screenshot %s\n",
+                   options_.screenshot->string().c_str());
+      return 1;
+    }
+    return 0;
+  }
+
+  const double ticksPerNs = SDL_GetPerformanceFrequency() / 1e9;
+  Uint64 last = SDL_GetPerformanceCounter();
+  int64_t accumulator = kStepNs;  // the first frame steps at once
+  while (!quit_) {
+    Uint64 nowTicks = SDL_GetPerformanceCounter();
+    accumulator += static_cast<int64_t>((nowTicks - last) / ticksPerNs);
+    last = nowTicks;
+    pollEvents();
+    if (quit_) break;
+    int steps = 0;
+    while (accumulator >= kStepNs && steps < kMaxCatchUpSteps) {
+      if (hooks_.step) hooks_.step();
+      accumulator -= kStepNs;
+      ++steps;
+    }
+    // After a stall (a dragged window, a breakpoint) the backlog is dropped rather
+    // than replayed: the game slows down instead of jumping.
+    if (accumulator >= kStepNs) accumulator = 0;
+    if (steps > 0) {
+      renderFrame();
+    } else {
+      SDL_Delay(1);
+    }
+  }
+  if (options_.screenshot && hooks_.screenshot) hooks_.screenshot(*options_.screenshot);
+  return 0;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,90 @@
+#include "engine/sdl/SdlImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/sdl/SdlRenderDevice.h"
+
+namespace engine::sdl {
+
+std::optional<Image> SdlImageDecoder::decode(const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) return std::nullopt;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return std::nullopt;
+  Image img(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(img.row(y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return img;
+}
+
+Image renderOffscreen(int w, int h, const std::function<void(RenderDevice&)>& draw) {
+  if (w <= 0 || h <= 0) return {};
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return {};
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  if (!r) {
+    SDL_FreeSurface(surface);
+    return {};
+  }
+  {
+    SdlRenderDevice device(r, Size(static_cast<float>(w), static_cast<float>(h)));
+    device.beginFrame();
+    if (draw) draw(device);
+    device.endFrame();
+    SDL_RenderFlush(r);
+  }
+  Image img(w, h);
+  SDL_LockSurface(surface);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(img.row(y), static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
+                static_cast<size_t>(w) * 4);
+  SDL_UnlockSurface(surface);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+  return img;
+}
+
+bool writePng(const Image& image, const std::filesystem::path& file) {
+  if (image.empty()) {
+    Log::error("cannot write " + file.string() + ": nothing was drawn");
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::error("cannot write " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  bool ok = IMG_SavePNG(s, tmp.string().c_str()) == 0;
+  std::string why = ok ? "" : IMG_GetError();
+  SDL_FreeSurface(s);
+  if (ok) {
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+      ok = false;
+      why = ec.message();
+    }
+  }
+  if (!ok) {
+    std::filesystem::remove(tmp, ec);
+    Log::error("cannot write " + file.string() + ": " + why);
+  }
+  return ok;
+}
+
+}  // namespace engine::sdl

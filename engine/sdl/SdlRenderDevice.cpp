@@ -1,0 +1,221 @@
+#include "engine/sdl/SdlRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "TexturePixels.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+SDL_BlendFactor sdlFactor(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero: return SDL_BLENDFACTOR_ZERO;
+    case BlendFactor::One: return SDL_BLENDFACTOR_ONE;
+    case BlendFactor::SrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DstAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+  }
+  return SDL_BLENDFACTOR_ONE;
+}
+
+SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Size design)
+    : renderer_(renderer), design_(design) {}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  for (auto& [key, c] : cache_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+}
+
+void SdlRenderDevice::setViewport(float scale, float offX, float offY) {
+  scale_ = scale > 0 ? scale : 1;
+  offX_ = offX;
+  offY_ = offY;
+  applyClip();
+}
+
+SDL_FPoint SdlRenderDevice::toPixels(Vec2 p) const {
+  return SDL_FPoint{offX_ + p.x * scale_, offY_ + (design_.height - p.y) * scale_};
+}
+
+SDL_BlendMode SdlRenderDevice::blendMode(BlendFunc b) const {
+  if (b.isNormal()) return SDL_BLENDMODE_BLEND;
+  if (b == BlendFunc::additive()) return SDL_BLENDMODE_ADD;
+  if (b == BlendFunc::opaque()) return SDL_BLENDMODE_NONE;
+  return SDL_ComposeCustomBlendMode(sdlFactor(b.src), sdlFactor(b.dst), SDL_BLENDOPERATION_ADD,
+                                    sdlFactor(b.src), sdlFactor(b.dst), SDL_BLENDOPERATION_ADD);
+}
+
+bool SdlRenderDevice::applyBlend(SDL_Texture* t, BlendFunc b) {
+  if (SDL_SetTextureBlendMode(t, blendMode(b)) == 0) return true;
+  // Software renderers refuse custom modes; straight alpha is the closest look.
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return false;
+}
+
+void SdlRenderDevice::applyClip() {
+  // Clip to the design area always, so nothing spills into the letterbox bars.
+  Rect r = clip_.value_or(Rect(0, 0, design_.width, design_.height));
+  float x0 = std::max(r.getMinX(), 0.0f), x1 = std::min(r.getMaxX(), design_.width);
+  float y0 = std::max(r.getMinY(), 0.0f), y1 = std::min(r.getMaxY(), design_.height);
+  SDL_FPoint tl = toPixels({x0, y1}), br = toPixels({x1, y0});
+  SDL_Rect px;
+  px.x = static_cast<int>(std::lround(tl.x));
+  px.y = static_cast<int>(std::lround(tl.y));
+  px.w = std::max(0, static_cast<int>(std::lround(br.x)) - px.x);
+  px.h = std::max(0, static_cast<int>(std::lround(br.y)) - px.y);
+  if (px.w == 0 || px.h == 0) {
+    // An empty clip must hide everything; SDL would read a zero rect as "no clip".
+    px = SDL_Rect{-2, -2, 1, 1};
+  }
+  SDL_RenderSetClipRect(renderer_, &px);
+}
+
+void SdlRenderDevice::setClipRect(std::optional<Rect> r) {
+  clip_ = r;
+  applyClip();
+}
+
+void SdlRenderDevice::beginFrame() {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  clip_.reset();
+  applyClip();
+}
+
+void SdlRenderDevice::endFrame() {
+  clip_.reset();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderDevice::clear(Color4B c) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_FPoint tl = toPixels({0, design_.height});
+  SDL_FRect all{tl.x, tl.y, design_.width * scale_, design_.height * scale_};
+  SDL_RenderFillRectF(renderer_, &all);
+}
+
+SDL_Texture* SdlRenderDevice::textureFor(const Texture& t) {
+  detail::TexturePixels px = detail::pixelsOf(t);
+  if (!px.image || px.image->empty()) return nullptr;
+  auto it = cache_.find(px.id);
+  if (it != cache_.end() && it->second.width == px.image->width &&
+      it->second.height == px.image->height && it->second.revision == px.revision) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  if (it != cache_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    cache_.erase(it);
+  }
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       px.image->width, px.image->height);
+  if (!tex) return nullptr;
+  SDL_UpdateTexture(tex, nullptr, px.image->rgba.data(), px.image->width * 4);
+  ++stats_.uploads;
+  Cached c;
+  c.texture = tex;
+  c.width = px.image->width;
+  c.height = px.image->height;
+  c.revision = px.revision;
+  c.lastUsed = frame_;
+  cache_.emplace(px.id, std::move(c));
+  return tex;
+}
+
+void SdlRenderDevice::drawQuad(const TextureQuad& q) {
+  if (!q.texture || q.tint.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
+  if (q.source.size.width <= 0 || q.source.size.height <= 0) return;
+  SDL_Texture* tex = textureFor(*q.texture);
+  if (!tex) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  applyBlend(tex, q.blend);
+
+  const Affine& m = q.world;
+  float ul = std::hypot(m.a, m.b), vl = std::hypot(m.c, m.d);
+  if (ul * q.size.width * scale_ < 1e-3f || vl * q.size.height * scale_ < 1e-3f) return;
+  float shear = m.a * m.c + m.b * m.d;
+
+  if (std::fabs(shear) <= 1e-4f * ul * vl) {
+    // Rotate-only (possibly mirrored): a rotated rectangle about its centre.
+    SDL_SetTextureColorMod(tex, q.tint.r, q.tint.g, q.tint.b);
+    SDL_SetTextureAlphaMod(tex, q.tint.a);
+    float w = ul * q.size.width * scale_, h = vl * q.size.height * scale_;
+    SDL_FPoint c = toPixels(m.apply({q.size.width / 2, q.size.height / 2}));
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    // Screen y points down, so the local x axis (a, b) appears as (a, -b).
+    float angleRad = std::atan2(-m.b, m.a);
+    double angle = angleRad * 180.0 / kPi;
+    // The picture's downward direction on screen is (-c, d); SDL's, after turning by
+    // the angle, is (-sin, cos). Opposite means the transform mirrors.
+    bool mirrored = (m.c * std::sin(angleRad) + m.d * std::cos(angleRad)) < 0;
+    int flip = SDL_FLIP_NONE;
+    if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.flipY != mirrored) flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::lround(q.source.origin.x)),
+                 static_cast<int>(std::lround(q.source.origin.y)),
+                 static_cast<int>(std::lround(q.source.size.width)),
+                 static_cast<int>(std::lround(q.source.size.height))};
+    if (std::fabs(angle) < 1e-4) angle = 0;
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    ++stats_.copies;
+    return;
+  }
+
+  // Sheared: four textured corners.
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  float u0 = q.source.origin.x / tw, u1 = (q.source.origin.x + q.source.size.width) / tw;
+  float v0 = q.source.origin.y / th, v1 = (q.source.origin.y + q.source.size.height) / th;
+  if (q.flipX) std::swap(u0, u1);
+  if (q.flipY) std::swap(v0, v1);
+  const Vec2 local[4] = {{0, 0}, {q.size.width, 0}, {q.size.width, q.size.height}, {0, q.size.height}};
+  const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = toPixels(m.apply(local[i]));
+    v[i].color = sdlColor(q.tint);
+    v[i].tex_coord = uv[i];
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+  ++stats_.geometries;
+}
+
+void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& points, Color4B c, BlendFunc blend) {
+  if (points.size() < 3 || c.a == 0) return;
+  std::vector<Vec2> tris = triangulatePolygon(points);
+  if (tris.empty()) return;
+  std::vector<SDL_Vertex> v(tris.size());
+  for (size_t i = 0; i < tris.size(); ++i) {
+    v[i].position = toPixels(tris[i]);
+    v[i].color = sdlColor(c);
+    v[i].tex_coord = SDL_FPoint{0, 0};
+  }
+  if (SDL_SetRenderDrawBlendMode(renderer_, blendMode(blend)) != 0)
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  ++stats_.geometries;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,98 @@
+#pragma once
+// The desktop driver: one SDL window, a renderer, the fixed-step frame loop and the
+// translation of mouse, finger and wheel input into touches in design coordinates.
+// The engine is reached through DesktopHooks so the loop itself stays testable and
+// knows nothing of what a frame does.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/sdl/DesktopOptions.h"
+
+namespace engine {
+class RenderDevice;
+}
+
+namespace engine::sdl {
+
+class SdlRenderDevice;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct DesktopHooks {
+  std::function<void()> step;                  // one fixed simulation frame
+  std::function<void(RenderDevice&)> draw;     // draws the running scene
+  // One event of touches that changed together; positions in design coordinates.
+  std::function<void(TouchPhase, const std::vector<std::pair<int, Vec2>>&)> touches;
+  // Writes a PNG of the running scene at design size; false on failure.
+  std::function<bool(const std::filesystem::path&)> screenshot;
+};
+
+class DesktopApp {
+ public:
+  static constexpr int kDesignWidth = 1334;
+  static constexpr int kMaxCatchUpSteps = 5;
+
+  DesktopApp(DesktopOptions options, DesktopHooks hooks);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // Design size fixed at start-up: width 1334, height from the window aspect.
+  Size designSize() const { return design_; }
+
+  // Initialises video, opens the window and the renderer. Prints the reason and
+  // returns false when there is no usable display (or SDL fails).
+  bool open();
+  // Runs until the window closes (or --frames frames ran). Returns the exit code.
+  int run();
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  const std::string& videoDriver() const { return driver_; }
+  const std::string& rendererName() const { return rendererName_; }
+
+  // Where F12 pictures go (the save folder).
+  void setScreenshotFolder(std::filesystem::path p) { screenshotFolder_ = std::move(p); }
+
+ private:
+  void pollEvents();
+  void handleEvent(const SDL_Event& e, std::vector<std::pair<int, Vec2>>& moved);
+  void renderFrame();
+  void updateViewport();
+  Vec2 windowToDesign(float wx, float wy) const;
+  int touchIdForFinger(SDL_FingerID f);
+  void cancelAllTouches();
+  void pinch(Vec2 centre, float wheelY);
+  void toggleFullscreen();
+  void screenshotToSaveFolder();
+  void send(TouchPhase p, std::vector<std::pair<int, Vec2>> t);
+
+  DesktopOptions options_;
+  DesktopHooks hooks_;
+  Size design_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderDevice> device_;
+  std::string driver_, rendererName_;
+  bool ownsVideo_ = false;
+  bool quit_ = false;
+  std::filesystem::path screenshotFolder_;
+
+  // Input state: the mouse is touch 0; fingers get ids from 1; the wheel pinch uses
+  // its own pair of ids so it never collides with a held button.
+  bool mouseDown_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+  std::map<int, Vec2> active_;  // touch id -> last design position
+};
+
+}  // namespace engine::sdl
