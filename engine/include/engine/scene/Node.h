@@ -121,6 +121,13 @@ class Node : public std::enable_shared_from_this<Node> {
   float getGlobalZOrder() const { return globalZ_; }
   // Children sorted by (z, arrival): the drawing order among siblings.
   std::vector<Node*> sortedChildren() const;
+  // Visits root's subtree in drawing order: children with z < 0, the node, then the
+  // children with z >= 0; subtrees with a nonzero global z after all order-0 content,
+  // in ascending global z, tree order within a group. With includeHidden false a hidden
+  // node hides its whole subtree. world is the node's node-to-world transform.
+  static void visitInDrawOrder(Node& root, bool includeHidden,
+                               const std::function<void(Node&, const Affine& world)>& fn);
+  static std::vector<Node*> collectInDrawOrder(Node& root, bool includeHidden);
 
   // ---- transforms ----
   Affine nodeToParentTransform() const;
@@ -176,6 +183,9 @@ class Node : public std::enable_shared_from_this<Node> {
  protected:
   // Called when the content size or anchor changes.
   virtual void onTransformChanged() {}
+  // Called on each node of a subtree being cleaned up, after its actions, timers and
+  // listeners are gone (subclasses drop their own registrations here).
+  virtual void onCleanup() {}
 
  private:
   friend class Scene;
@@ -213,6 +223,10 @@ class Node : public std::enable_shared_from_this<Node> {
 
   bool running_ = false;
   std::function<void()> onEnterHook_, onExitHook_;
+
+  // Whether this node ever registered with the director's services (so destruction
+  // and cleanup skip the look-ups for the many nodes that never did).
+  bool usedActions_ = false, usedScheduler_ = false, usedTouches_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,142 @@
+#pragma once
+// The frame loop and the engine context: the running scene, time, the scheduler, the
+// touch dispatcher and the action manager.
+//
+// A frame (runFrame) is a fixed step: now += dt, frameIndex += 1, then the phases
+//   1 completions  2 input  3 actions  4 playback  5 updates  6 timers
+//   7 scene switch  8 release  (9 draw belongs to the back end)
+// Anything added during frame N (or between N and N+1) acts from frame N+1.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Time.h"
+#include "engine/base/Types.h"
+#include "engine/director/Transition.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/sched/Scheduler.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+enum class FitPolicy { FixedWidth };
+
+enum class FramePhase { Completions = 1, Input, Actions, Playback, Updates, Timers, Switch, Release };
+
+class Director {
+ public:
+  static Director& get();
+  // The current director, or nullptr (never creates one).
+  static Director* instanceIfAny();
+  // Exits and releases the scenes and destroys the director; the next get() makes one.
+  static void resetInstance();
+
+  // ---- screen ----
+  // The frame (window) size in pixels; the design height follows it under FixedWidth.
+  void setFrameSize(Size s);
+  Size getFrameSize() const { return frameSize_; }
+  // FixedWidth: the design width is w, the height is frame height × w / frame width.
+  // h is the height used when no frame size is set.
+  void setDesignResolution(float w, float h, FitPolicy p = FitPolicy::FixedWidth);
+  Size getDesignSize() const { return designSize_; }
+  Size getVisibleSize() const { return designSize_; }
+  Vec2 getVisibleOrigin() const { return {0, 0}; }
+  Size getWinSize() const { return designSize_; }
+
+  // ---- scenes ----
+  // The first scene enters at once; with a scene running it is replaceScene.
+  void runWithScene(Ptr<Scene> scene);
+  // Takes effect in the switch phase of the current frame (or of the next one, if
+  // called between frames). With no scene running it runs at once as the first scene.
+  void replaceScene(Ptr<Scene> scene);
+  void replaceScene(Ptr<Scene> scene, Transition t);
+  Scene* getRunningScene() const { return running_.get(); }
+  Ptr<Scene> getRunningScenePtr() const { return running_; }
+  // The scene leaving during a fade, else nullptr.
+  Scene* getOutgoingScene() const { return outgoing_.get(); }
+  bool isInTransition() const { return transitioning_; }
+  // What to draw now: the scene, then a veil of veilColor() with alpha veilAlpha().
+  Scene* sceneToDraw() const;
+  Color3B veilColor() const { return transition_.color; }
+  uint8_t veilAlpha() const;
+  // Ends everything: exits and releases the scenes (the desktop's quit).
+  void end();
+
+  // ---- time ----
+  // Index of the frame now running, or of the last one between frames (0 before any).
+  uint64_t frameIndex() const { return frame_; }
+  Seconds time() const { return toSeconds(nowNs_); }
+  Nanos timeNs() const { return nowNs_; }
+  Nanos frameNs() const { return frameNs_; }
+  void setFrameNs(Nanos ns) { frameNs_ = ns > 0 ? ns : kDefaultFrameNs; }
+  Seconds getAnimationInterval() const { return toSeconds(frameNs_); }
+  bool isInFrame() const { return inFrame_; }
+  FramePhase currentPhase() const { return phase_; }
+
+  // Runs one whole frame.
+  void runFrame();
+
+  // ---- services ----
+  Scheduler& scheduler() { return scheduler_; }
+  TouchDispatcher& touches() { return touches_; }
+  ActionManager& actions() { return actions_; }
+
+  // Work the other modules hook into the frame phases (async completions in phase 1,
+  // armature playback in phase 4). Hooks run in registration order; the id removes one.
+  using PhaseHook = std::function<void(Nanos dt)>;
+  uint64_t addPhaseHook(FramePhase phase, PhaseHook fn);
+  void removePhaseHook(uint64_t id);
+
+  // Keeps a removed node alive until the release phase of this (or the next) frame.
+  void deferRelease(Ptr<Node> node);
+  size_t pendingReleaseCount() const { return release_.size(); }
+
+  ~Director();
+
+ private:
+  Director();
+  void runHooks(FramePhase phase, Nanos dt);
+  void switchScenes(Nanos dt);
+  void startScene(Ptr<Scene> scene, Transition t);
+  void finishTransition();
+  void stopScene(Ptr<Scene> scene);
+
+  Size frameSize_{1334, 750};
+  Size designSize_{1334, 750};
+  float designWidth_ = 1334;
+
+  uint64_t frame_ = 0;
+  Nanos nowNs_ = 0;
+  Nanos frameNs_ = kDefaultFrameNs;
+  bool inFrame_ = false;
+  FramePhase phase_ = FramePhase::Release;
+
+  Ptr<Scene> running_, outgoing_, pending_;
+  bool hasPending_ = false;
+  Transition pendingTransition_;
+  Transition transition_;
+  bool transitioning_ = false;
+  Nanos transitionElapsed_ = 0;
+
+  struct Hook {
+    uint64_t id;
+    FramePhase phase;
+    PhaseHook fn;
+  };
+  std::vector<Hook> hooks_;
+  uint64_t nextHookId_ = 1;
+
+  std::vector<Ptr<Node>> release_;
+
+  // Declared last so they are destroyed first, while the fields above still exist.
+  ActionManager actions_;
+  Scheduler scheduler_;
+  TouchDispatcher touches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+Director* gDirector = nullptr;
+}
+
+Director& Director::get() {
+  if (!gDirector) gDirector = new Director();
+  return *gDirector;
+}
+
+Director* Director::instanceIfAny() { return gDirector; }
+
+void Director::resetInstance() {
+  Director* d = gDirector;
+  if (!d) return;
+  // Scenes exit and clean up while the director is still the current one, so every
+  // node drops its registrations properly.
+  d->end();
+  while (!d->release_.empty()) {
+    auto v = std::move(d->release_);
+    d->release_.clear();
+  }
+  gDirector = nullptr;
+  delete d;
+}
+
+Director::Director() = default;
+Director::~Director() = default;
+
+// ---------------------------------------------------------------- screen
+
+void Director::setFrameSize(Size s) {
+  if (s.width <= 0 || s.height <= 0) return;
+  frameSize_ = s;
+  designSize_ = Size(designWidth_, frameSize_.height * designWidth_ / frameSize_.width);
+}
+
+void Director::setDesignResolution(float w, float h, FitPolicy) {
+  if (w <= 0) return;
+  designWidth_ = w;
+  if (frameSize_.width > 0 && frameSize_.height > 0)
+    designSize_ = Size(w, frameSize_.height * w / frameSize_.width);
+  else
+    designSize_ = Size(w, h);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Director::runWithScene(Ptr<Scene> scene) {
+  if (!scene) return;
+  if (running_ || transitioning_) {
+    replaceScene(std::move(scene));
+    return;
+  }
+  running_ = std::move(scene);
+  static_cast<Node*>(running_.get())->enterTree();
+}
+
+void Director::replaceScene(Ptr<Scene> scene) { replaceScene(std::move(scene), Transition::none()); }
+
+void Director::replaceScene(Ptr<Scene> scene, Transition t) {
+  if (!scene) return;
+  if (!running_ && !transitioning_) {
+    runWithScene(std::move(scene));
+    return;
+  }
+  pending_ = std::move(scene);
+  pendingTransition_ = t;
+  hasPending_ = true;
+}
+
+void Director::stopScene(Ptr<Scene> scene) {
+  if (!scene) return;
+  Node* n = scene.get();
+  n->exitTree();
+  n->cleanup();
+  deferRelease(std::move(scene));
+}
+
+void Director::startScene(Ptr<Scene> scene, Transition t) {
+  if (scene == running_) return;
+  if (t.kind == Transition::Kind::None || t.durationNs <= 0) {
+    Ptr<Scene> old = std::move(running_);
+    running_ = scene;
+    stopScene(std::move(old));
+    static_cast<Node*>(scene.get())->enterTree();
+    return;
+  }
+  // Claimed touches get cancelled; new ones are ignored until the end.
+  touches_.cancelAll();
+  touches_.setBlocked(true);
+  outgoing_ = std::move(running_);
+  running_ = scene;
+  transition_ = t;
+  transitioning_ = true;
+  transitionElapsed_ = 0;
+  static_cast<Node*>(scene.get())->enterTree();
+}
+
+void Director::finishTransition() {
+  if (!transitioning_) return;
+  transitioning_ = false;
+  transitionElapsed_ = 0;
+  touches_.setBlocked(false);
+  Ptr<Scene> old = std::move(outgoing_);
+  stopScene(std::move(old));
+}
+
+void Director::switchScenes(Nanos dt) {
+  if (transitioning_) {
+    transitionElapsed_ += dt;
+    if (transitionElapsed_ >= transition_.durationNs) finishTransition();
+  }
+  if (hasPending_) {
+    hasPending_ = false;
+    Ptr<Scene> next = std::move(pending_);
+    Transition t = pendingTransition_;
+    // A replace during a fade ends that fade first.
+    if (transitioning_) finishTransition();
+    startScene(std::move(next), t);
+  }
+}
+
+Scene* Director::sceneToDraw() const {
+  if (transitioning_ && outgoing_ && transitionElapsed_ * 2 < transition_.durationNs) return outgoing_.get();
+  return running_.get();
+}
+
+uint8_t Director::veilAlpha() const {
+  if (!transitioning_ || transition_.durationNs <= 0) return 0;
+  double half = static_cast<double>(transition_.durationNs) / 2;
+  double e = static_cast<double>(transitionElapsed_);
+  double a = e < half ? e / half : (static_cast<double>(transition_.durationNs) - e) / half;
+  return static_cast<uint8_t>(std::clamp(a, 0.0, 1.0) * 255 + 0.5);
+}
+
+void Director::end() {
+  hasPending_ = false;
+  pending_.reset();
+  touches_.cancelAll();
+  if (transitioning_) {
+    transitioning_ = false;
+    touches_.setBlocked(false);
+    stopScene(std::move(outgoing_));
+  }
+  stopScene(std::move(running_));
+}
+
+// ---------------------------------------------------------------- frame
+
+uint64_t Director::addPhaseHook(FramePhase phase, PhaseHook fn) {
+  uint64_t id = nextHookId_++;
+  hooks_.push_back(Hook{id, phase, std::move(fn)});
+  return id;
+}
+
+void Director::removePhaseHook(uint64_t id) {
+  for (auto& h : hooks_)
+    if (h.id == id) h.fn = nullptr;
+}
+
+void Director::runHooks(FramePhase phase, Nanos dt) {
+  phase_ = phase;
+  if (hooks_.empty()) return;
+  size_t n = hooks_.size();
+  for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
+    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+    PhaseHook fn = hooks_[i].fn;  // a hook may remove itself
+    fn(dt);
+  }
+}
+
+void Director::deferRelease(Ptr<Node> node) {
+  if (node) release_.push_back(std::move(node));
+}
+
+void Director::runFrame() {
+  inFrame_ = true;
+  ++frame_;
+  nowNs_ += frameNs_;
+  const Nanos dt = frameNs_;
+  scheduler_.setCurrentFrame(frame_);
+
+  runHooks(FramePhase::Completions, dt);
+  runHooks(FramePhase::Input, dt);
+  runHooks(FramePhase::Actions, dt);
+  actions_.update(dt, frame_);
+  runHooks(FramePhase::Playback, dt);
+  runHooks(FramePhase::Updates, dt);
+  scheduler_.runUpdates(dt);
+  runHooks(FramePhase::Timers, dt);
+  scheduler_.runTimers(dt);
+  runHooks(FramePhase::Switch, dt);
+  switchScenes(dt);
+  phase_ = FramePhase::Release;
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+  while (!release_.empty()) {
+    auto v = std::move(release_);
+    release_.clear();
+  }
+  runHooks(FramePhase::Release, dt);
+  inFrame_ = false;
+}
+
+}  // namespace engine
