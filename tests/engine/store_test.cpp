@@ -527,3 +527,19 @@ TEST_F(StoreFile, OpenFileMakesTheSingletonUseTheSave) {
   EXPECT_FALSE(KeyValueStore::get().isFileBacked());
   KeyValueStore::resetInstance();
 }
+
+TEST_F(StoreFile, WithoutHardLinksTheBackupIsCopied) {
+  KeyValueStoreOptions opt;
+  opt.failureHook = [](StoreStep st, const fs::path&) { return st == StoreStep::LinkBackup ? EPERM : 0; };
+  auto s = KeyValueStore::makeFile(dir, opt);
+  s->setInt("curLevel", 1);
+  ASSERT_EQ(s->flush().status, Status::Saved);
+  std::string first = slurp(main());
+  s->setInt("curLevel", 2);
+  ASSERT_EQ(s->flush().status, Status::Saved);
+  EXPECT_EQ(slurp(bak()), first);
+  EXPECT_FALSE(fs::equivalent(bak(), main()));
+  EXPECT_FALSE(fs::exists(dir / "progress.json.bak.tmp"));
+  EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 2);
+  EXPECT_TRUE(sink.lines().empty());
+}

@@ -207,7 +207,8 @@ std::string writeSafely(const fs::path& dir, const std::string& name, const std:
       dropFresh();
       return fail("keeping the backup", e);
     }
-    if (::link(target.c_str(), backup.c_str()) != 0) {
+    int linkErr = callHook(hook, StoreStep::LinkBackup, backup);
+    if (linkErr || ::link(target.c_str(), backup.c_str()) != 0) {
       // No hard links here (some file systems): copy through a temporary file.
       std::string old;
       int e = readWhole(target, old, nullptr);

@@ -44,8 +44,9 @@ struct StoreLoadReport {
   std::filesystem::path asidePath;  // where a bad save file was moved, if it was
 };
 
-// The steps of reading and writing the save file, for the failure hook.
-enum class StoreStep { Read, CreateFolder, WriteNew, SyncNew, Backup, Rename, SyncFolder };
+// The steps of reading and writing the save file, for the failure hook. A failed
+// LinkBackup is not an error: the backup is then copied instead.
+enum class StoreStep { Read, CreateFolder, WriteNew, SyncNew, Backup, Rename, SyncFolder, LinkBackup };
 
 struct KeyValueStoreOptions {
   // UTC "now" for the name of a set-aside bad file; empty = the system clock.
