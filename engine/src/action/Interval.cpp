@@ -220,9 +220,10 @@ void BezierBy::startWithTarget(Node* target) {
   c1_ = config_.control1;
   c2_ = config_.control2;
   end_ = config_.endPosition;
+  final_ = start_ + end_;
 }
 void BezierBy::update(float t) {
-  target_->setPosition(t >= 1.0f ? start_ + end_ : start_ + cubic(c1_, c2_, end_, t));
+  target_->setPosition(t >= 1.0f ? final_ : start_ + cubic(c1_, c2_, end_, t));
 }
 
 Ptr<BezierTo> BezierTo::create(Seconds d, const BezierConfig& c) {
@@ -235,6 +236,7 @@ void BezierTo::startWithTarget(Node* target) {
   c1_ = config_.control1 - start_;
   c2_ = config_.control2 - start_;
   end_ = config_.endPosition - start_;
+  final_ = config_.endPosition;
 }
 
 // ---------------------------------------------------------------- delay

@@ -187,8 +187,8 @@ class BezierBy : public ActionInterval {
  protected:
   BezierConfig config_;
   Vec2 start_;
-  // Offsets from start_ used while running.
-  Vec2 c1_, c2_, end_;
+  // Offsets from start_ used while running, and the exact position it ends on.
+  Vec2 c1_, c2_, end_, final_;
 };
 
 // Control points and end in the parent's space.
