@@ -42,6 +42,31 @@ GridInfoMap terrainWithDesign(std::string_view levelKey, std::string_view text, 
   return givenCells(levelKey, grid);
 }
 
+namespace {
+
+GridInfoMap requireSpecial(std::string_view levelKey, GridInfoMap cells) {
+  for (const auto& [column, rows] : cells) {
+    for (const auto& [row, cell] : rows) {
+      if (!cell.isSpeical.value_or(false)) {
+        throw LevelDataError(prefix(levelKey) + "the platform cell at row " + std::to_string(row) +
+                             ", column " + std::to_string(column) + " is not marked special");
+      }
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+GridInfoMap specialCells(std::string_view levelKey, std::string_view text) {
+  return requireSpecial(levelKey, terrain(levelKey, text));
+}
+
+GridInfoMap specialCellsWithDesign(std::string_view levelKey, std::string_view text, int firstColumn,
+                                   int lastColumn, std::string_view design) {
+  return requireSpecial(levelKey, terrainWithDesign(levelKey, text, firstColumn, lastColumn, design));
+}
+
 GridInfoMap terrainAroundVines(std::string_view levelKey, std::string_view text, const LevelRecord& record) {
   DecodedGrid grid = decodeGrid(levelKey, text);
   GridInfoMap entryCells;

@@ -32,6 +32,12 @@ GridInfoMap terrain(std::string_view levelKey, std::string_view text);
 GridInfoMap terrainWithDesign(std::string_view levelKey, std::string_view text, int firstColumn,
                               int lastColumn, std::string_view design);
 
+// A grid of cemetery platform cells (each marked special), whole or with designed
+// columns in place of the ones it leaves out.
+GridInfoMap specialCells(std::string_view levelKey, std::string_view text);
+GridInfoMap specialCellsWithDesign(std::string_view levelKey, std::string_view text, int firstColumn,
+                                   int lastColumn, std::string_view design);
+
 // A terrain grid that also draws the vine cells of the record's devices in place: those
 // cells must be exactly the cells of its vine and rescue-vine entries, and stay out of
 // the terrain.
