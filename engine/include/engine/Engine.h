@@ -20,11 +20,14 @@
 
 #include "engine/sched/Scheduler.h"
 
+#include "engine/input/Menu.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+
+#include "engine/headless/HeadlessApp.h"
 
 #include "engine/res/FileUtils.h"
 #include "engine/store/KeyValueStore.h"

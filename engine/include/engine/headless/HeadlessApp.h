@@ -1,0 +1,91 @@
+#pragma once
+// The deterministic driver for tests: no window, no sound device, no threads. The
+// clock, the random seed and the frame step are fixed; touches are injected in design
+// coordinates and dispatched at once, between frames. The app owns every engine
+// singleton: it resets them when made and again when destroyed, so each test starts
+// clean.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+class KeyValueStore;
+class Node;
+}  // namespace engine
+
+namespace engine::headless {
+
+enum class StoreKind { Memory, File };
+
+struct HeadlessConfig {
+  Size design{1334, 750};
+  int64_t frameNs = 16'666'667;
+  uint64_t seed = 1;
+  int64_t wallClockSeconds = 1'700'000'000;
+  std::filesystem::path resourceRoot;  // empty: no resource root is set
+  int asyncLatencyFrames = 1;
+  Seconds videoSeconds = 0.5;
+  bool simulateParticles = false;
+  StoreKind store = StoreKind::Memory;
+  std::filesystem::path saveDir;  // for StoreKind::File
+  bool echoLog = false;           // also print log lines to stderr
+};
+
+class HeadlessApp {
+ public:
+  explicit HeadlessApp(HeadlessConfig config = {});
+  ~HeadlessApp();
+  HeadlessApp(const HeadlessApp&) = delete;
+  HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+  const HeadlessConfig& config() const { return config_; }
+
+  // ---- time ----
+  void step(int frames = 1);
+  // Whole frames: ceil(s / frame).
+  void advance(Seconds s);
+  // Steps until pred holds (checked before each frame); false on time-out.
+  bool runUntil(const std::function<bool()>& pred, Seconds limit);
+  uint64_t frameIndex() const;
+  Seconds time() const;
+
+  // ---- touches (design coordinates, y up; dispatched at once) ----
+  void touchDown(Vec2 p, int id = 0);
+  void touchMove(Vec2 p, int id = 0);
+  void touchUp(Vec2 p, int id = 0);
+  void touchCancel(int id = 0);
+  // Down, holdFrames frames, up at the same place.
+  void tap(Vec2 p, int holdFrames = 0);
+  // Down at from, then steps moves (framesPerStep frames before each), up at to.
+  void drag(Vec2 from, Vec2 to, int steps, int framesPerStep = 1);
+  // Two touches (ids 0 and 1) on a horizontal line through centre, their distance going
+  // from fromDistance to toDistance in steps events of one frame each; both moves of a
+  // step come in one event.
+  void pinch(Vec2 centre, float fromDistance, float toDistance, int steps);
+
+  // ---- services ----
+  const LogSink& console() const { return console_; }
+  LogSink& console() { return console_; }
+  KeyValueStore& store();
+
+  // ---- inspection ----
+  // One line per node: indentation, class, name, tag, position, size, z, flags.
+  std::string dumpTree(const Node* from = nullptr) const;
+  // Depth-first, insertion order, over the running scene (the leaving one too).
+  std::vector<Node*> findAll(const std::function<bool(const Node&)>& pred) const;
+  // Needs the desktop back end; false here.
+  bool snapshotPng(const std::filesystem::path& file) const;
+
+ private:
+  static void resetSingletons();
+  HeadlessConfig config_;
+  LogSink console_;
+};
+
+}  // namespace engine::headless
