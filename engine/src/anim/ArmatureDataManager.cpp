@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/res/Placeholder.h"
 #include "host/EngineHooks.h"
 
 namespace engine {
@@ -97,32 +98,16 @@ struct ArmatureDataManager::Impl {
   };
   std::vector<DataSet> sets;  // load order, most recent last
   Nanos placeholderNs = kNanosPerSecond;
-  bool manifestRead = false;
-  json manifestArmatures;  // the "armatures" section of the placeholder manifest
-
-  const json& manifest() {
-    if (manifestRead) return manifestArmatures;
-    manifestRead = true;
-    manifestArmatures = json::object();
-    auto text = hooks::readResource("placeholders.json");
-    if (!text) return manifestArmatures;
-    json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      Log::once("armature-manifest", "placeholders.json is not valid JSON; armature stand-ins use defaults");
-      return manifestArmatures;
-    }
-    if (auto a = doc.find("armatures"); a != doc.end() && a->is_object()) manifestArmatures = *a;
-    return manifestArmatures;
-  }
-
   std::shared_ptr<const ArmatureData> placeholder(std::string_view armature, const std::string& set) {
     auto d = std::make_shared<ArmatureData>();
     d->name = std::string(armature);
     d->dataSet = set;
     d->placeholder = true;
     d->fallbackDuration = placeholderNs;
-    const json& m = manifest();
-    if (auto e = m.find(std::string(armature)); e != m.end()) parseArmature(*e, *d);
+    // The placeholder manifest may give a size and movement lengths per armature name.
+    auto& manifest = PlaceholderManifest::get();
+    manifest.ensureLoaded();
+    if (const json* e = manifest.armature(armature)) parseArmature(*e, *d);
     return d;
   }
 };
