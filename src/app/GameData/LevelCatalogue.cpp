@@ -5,19 +5,16 @@
 #include <engine/base/Log.h>
 
 #include "GameData/LevelDataBuild.h"
+#include "GameUtils/DirectorUtils.h"
 
 namespace {
 
 // The walker's route, the same in every record: it starts on top of row 2 at the left
-// edge of column 2 and the road is complete at the right edge of column 15. The points
-// are the top-right corners of cells (1, 2) and (15, 2) on the 80-pixel grid, whose
-// origin lies at (27, 15).
+// edge of column 2 and the road is complete at the right edge of column 15.
 GameShowGirlInfo walkerRoute() {
-  constexpr float kCell = 80, kOriginX = 27, kOriginY = 15;
-  auto corner = [&](int r, int c) { return engine::Vec2(r * kCell + kOriginX, c * kCell + kOriginY); };
   GameShowGirlInfo route;
-  route.GameShowGirlPoint.startPoint = corner(1, 2);
-  route.GameShowGirlPoint.endPoint = corner(15, 2);
+  route.GameShowGirlPoint.startPoint = DirectorUtils::getGameShowGirlGridPoint(1, 2);
+  route.GameShowGirlPoint.endPoint = DirectorUtils::getGameShowGirlGridPoint(15, 2);
   route.GameShowGirlRC.startRC = {2, 2};
   route.GameShowGirlRC.endRC = {15, 2};
   return route;
