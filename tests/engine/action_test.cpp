@@ -290,6 +290,28 @@ TEST_F(Actions, ACallbackStoppingItsOwnNodesActionsEndsTheSequenceThere) {
   EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(Actions, AStoppedActionLetsGoOfWhatItsCallbackHolds) {
+  auto n = child();
+  auto held = Node::create();
+  WeakPtr<Node> weak = held;
+  n->runAction(Sequence::create({DelayTime::create(1), CallFunc::create([held] { held->setTag(1); })}));
+  held.reset();
+  frames(2);
+  ASSERT_FALSE(weak.expired());
+  n->stopAllActions();  // between frames: released at once
+  EXPECT_TRUE(weak.expired());
+
+  // Stopped from inside the action phase: released by the end of that phase.
+  auto held2 = Node::create();
+  WeakPtr<Node> weak2 = held2;
+  n->runAction(Sequence::create({DelayTime::create(1), CallFunc::create([held2] { held2->setTag(1); })}));
+  held2.reset();
+  auto stopper = child();
+  stopper->runAction(CallFunc::create([&] { n->stopAllActions(); }));
+  frames(1);
+  EXPECT_TRUE(weak2.expired());
+}
+
 // ---------------------------------------------------------------- tags and sharing
 
 TEST_F(Actions, TagsFindAndStopTheFirstMatchingAction) {

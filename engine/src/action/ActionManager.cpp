@@ -70,6 +70,12 @@ struct ActionManager::Impl {
     return std::move(e->action);
   }
 
+  // Between frames, stopped actions leave dead entries behind until the next phase;
+  // a caller that stops many without running frames should not grow the list forever.
+  void compactIfMostlyDead() {
+    if (!updating && dead > 64 && dead > live) compact();
+  }
+
   void compact() {
     if (dead == 0) return;
     size_t w = 0;
@@ -140,6 +146,7 @@ void ActionManager::remove(Node* target, const Action* action) {
   m.kill(e, true);
   if (e->started) e->action->stop();
   Ptr<Action> dying = m.release(e);
+  m.compactIfMostlyDead();
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
@@ -155,6 +162,7 @@ void ActionManager::removeByTag(Node* target, int tag) {
   m.kill(e, true);
   if (e->started) e->action->stop();
   Ptr<Action> dying = m.release(e);
+  m.compactIfMostlyDead();
 }
 
 void ActionManager::removeAll(Node* target) {
@@ -171,6 +179,7 @@ void ActionManager::removeAll(Node* target) {
     if (e->started && e->action) e->action->stop();
     if (Ptr<Action> a = m.release(e)) dying.push_back(std::move(a));
   }
+  m.compactIfMostlyDead();
 }
 
 Ptr<Action> ActionManager::getByTag(const Node* target, int tag) const {
