@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <engine/headless/HeadlessApp.h>
+
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/TableUtils.h"
 
@@ -33,6 +35,29 @@ TEST(TableUtils, DeepCopyClonesNestedRecords) {
   EXPECT_NE(copy[1], src[1]);
   (*copy[1])[1] = "changed";
   EXPECT_EQ((*src[1])[1], "x");
+}
+
+// A record holding a node and a nested list: the copy names the same node and holds
+// a new list with equal fields.
+TEST(TableUtils, DeepCopySharesNodes) {
+  engine::headless::HeadlessApp app;
+  struct Rec {
+    engine::Ptr<engine::Node> node;
+    List<std::shared_ptr<int>> list;
+  };
+  Rec src;
+  src.node = engine::Node::create();
+  src.list.pushlast(std::make_shared<int>(1));
+  src.list.pushlast(std::make_shared<int>(2));
+  src.list.popfirst();
+  std::map<int, Rec> table{{1, src}};
+  auto nodes = std::map<int, engine::Ptr<engine::Node>>{{1, src.node}};
+
+  auto copy = copyAllTable(table);
+  EXPECT_EQ(copy[1].node, src.node);
+  EXPECT_EQ(copy[1].list.first(), 1);
+  EXPECT_EQ(*copy[1].list[1], 2);
+  EXPECT_EQ(copyAllTable(nodes)[1], src.node);  // nodes behind pointers stay shared
 }
 
 TEST(TableUtils, SortedKeyWalks) {
