@@ -41,6 +41,12 @@ void Button::onHighlightChanged() {
   if (pressed_) pressed_->setVisible(down);
 }
 
+// A resized button keeps its pictures centred.
+void Button::onTransformChanged() {
+  if (normal_) centre(*this, *normal_);
+  if (pressed_) centre(*this, *pressed_);
+}
+
 const std::string& Button::shownPicture() const {
   if (pressed_ && pressed_->isVisible()) return pressed_->pictureName();
   return normal_->pictureName();
@@ -59,6 +65,10 @@ void ImageView::loadTexture(std::string_view picture) {
   setContentSize(sprite_->getContentSize());
   addChild(sprite_, -1);
   centre(*this, *sprite_);
+}
+
+void ImageView::onTransformChanged() {
+  if (sprite_) centre(*this, *sprite_);
 }
 
 const std::string& ImageView::pictureName() const { return sprite_->pictureName(); }

@@ -22,6 +22,7 @@ class Button : public Widget {
 
  protected:
   void onHighlightChanged() override;
+  void onTransformChanged() override;
 
  private:
   Ptr<Sprite> normal_, pressed_;

@@ -18,6 +18,9 @@ class ImageView : public Widget {
   const std::string& pictureName() const;
   Sprite& sprite() const { return *sprite_; }
 
+ protected:
+  void onTransformChanged() override;
+
  private:
   Ptr<Sprite> sprite_;
 };
