@@ -1,9 +1,8 @@
 #include "engine/scene/Sprite.h"
 
-#include <algorithm>
-
-#include "engine/base/Log.h"
-#include "engine/res/FileUtils.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
+#include "engine/scene/DrawContext.h"
 
 namespace engine {
 
@@ -15,31 +14,85 @@ Ptr<Sprite> Sprite::create(std::string_view picture) {
   return s;
 }
 
+Ptr<Sprite> Sprite::create(std::string_view picture, Rect rect) {
+  auto s = create(picture);
+  s->setTextureRect(rect);
+  return s;
+}
+
+Ptr<Sprite> Sprite::createWithSpriteFrameName(std::string_view frame) {
+  auto s = std::make_shared<Sprite>();
+  s->setSpriteFrame(frame);
+  return s;
+}
+
+Ptr<Sprite> Sprite::createWithSpriteFrame(Ptr<SpriteFrame> frame) {
+  auto s = std::make_shared<Sprite>();
+  s->setSpriteFrame(std::move(frame));
+  return s;
+}
+
+Ptr<Sprite> Sprite::createWithTexture(Ptr<Texture> texture) {
+  auto s = std::make_shared<Sprite>();
+  s->setTexture(std::move(texture));
+  return s;
+}
+
 void Sprite::setTexture(std::string_view picture) {
-  picture_ = std::string(picture);
-  hasRect_ = false;
-  if (picture_.empty()) {
-    placeholder_ = false;
-    pictureSize_ = Size();
-  } else {
-    // No decoder in this layer yet: a found picture is sized like a missing one.
-    bool found = FileUtils::get().isFileExist(picture_);
-    if (!found) Log::once("missing picture " + picture_, "missing picture: " + picture_);
-    placeholder_ = true;
-    pictureSize_ = Size(kPlaceholderSide, kPlaceholderSide);
+  if (picture.empty()) {
+    setSpriteFrame(Ptr<SpriteFrame>());
+    return;
   }
-  rect_ = Rect(Vec2(0, 0), pictureSize_);
-  setContentSize(pictureSize_);
+  setSpriteFrame(SpriteFrame::fromPicture(picture));
+}
+
+void Sprite::setTexture(Ptr<Texture> texture) {
+  if (!texture) {
+    setSpriteFrame(Ptr<SpriteFrame>());
+    return;
+  }
+  Rect whole(Vec2(0, 0), texture->size());
+  std::string name = texture->name();
+  setSpriteFrame(SpriteFrame::create(std::move(texture), whole, std::move(name)));
+}
+
+void Sprite::setSpriteFrame(Ptr<SpriteFrame> frame) {
+  frame_ = std::move(frame);
+  hasRect_ = false;
+  setContentSize(frame_ ? frame_->size() : Size());
+}
+
+void Sprite::setSpriteFrame(std::string_view frameName) {
+  setSpriteFrame(SpriteFrameCache::get().getSpriteFrame(frameName));
 }
 
 void Sprite::setTextureRect(Rect r) {
-  float x0 = std::clamp(r.getMinX(), 0.0f, pictureSize_.width);
-  float y0 = std::clamp(r.getMinY(), 0.0f, pictureSize_.height);
-  float x1 = std::clamp(r.getMaxX(), x0, pictureSize_.width);
-  float y1 = std::clamp(r.getMaxY(), y0, pictureSize_.height);
-  rect_ = Rect(x0, y0, x1 - x0, y1 - y0);
+  if (!frame_) return;  // an empty sprite has no picture to cut from
+  frame_ = SpriteFrame::create(frame_->texture(), r, frame_->name());
   hasRect_ = true;
-  setContentSize(rect_.size);
+  setContentSize(frame_->size());
+}
+
+const std::string& Sprite::pictureName() const {
+  static const std::string kNone;
+  return frame_ ? frame_->name() : kNone;
+}
+
+void Sprite::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
+  if (!frame_) return;
+  Size size = getContentSize();
+  if (size.width <= 0 || size.height <= 0 || opacity == 0) return;
+  TextureQuad q;
+  q.texture = frame_->texture().get();
+  q.source = frame_->rect();
+  q.size = size;
+  q.world = world;
+  Color3B c = ctx.color();
+  q.tint = Color4B{c.r, c.g, c.b, opacity};
+  q.blend = blend_;
+  q.flipX = flipX_;
+  q.flipY = flipY_;
+  ctx.drawQuad(q);
 }
 
 }  // namespace engine
