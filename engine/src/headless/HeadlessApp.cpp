@@ -126,7 +126,18 @@ void HeadlessApp::pinch(Vec2 centre, float fromDistance, float toDistance, int s
 
 KeyValueStore& HeadlessApp::store() { return KeyValueStore::get(); }
 
-bool HeadlessApp::snapshotPng(const std::filesystem::path&) const { return false; }
+namespace {
+HeadlessApp::Snapshotter& snapshotter() {
+  static HeadlessApp::Snapshotter s;
+  return s;
+}
+}  // namespace
+
+void HeadlessApp::setSnapshotter(Snapshotter s) { snapshotter() = std::move(s); }
+
+bool HeadlessApp::snapshotPng(const std::filesystem::path& file) const {
+  return snapshotter() ? snapshotter()(file) : false;
+}
 
 // ---------------------------------------------------------------- inspection
 

@@ -79,8 +79,11 @@ class HeadlessApp {
   std::string dumpTree(const Node* from = nullptr) const;
   // Depth-first, insertion order, over the running scene (the leaving one too).
   std::vector<Node*> findAll(const std::function<bool(const Node&)>& pred) const;
-  // Needs the desktop back end; false here.
+  // Draws what the director shows now into a PNG at design size. Needs the desktop
+  // back end to install a snapshotter (engine_core draws no files); false without one.
   bool snapshotPng(const std::filesystem::path& file) const;
+  using Snapshotter = std::function<bool(const std::filesystem::path&)>;
+  static void setSnapshotter(Snapshotter s);
 
  private:
   static void resetSingletons();

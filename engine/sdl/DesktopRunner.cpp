@@ -1,0 +1,90 @@
+#include "engine/sdl/DesktopRunner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/res/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlImage.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine::sdl {
+namespace {
+
+void deliverTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& t) {
+  Director* d = Director::instanceIfAny();
+  if (!d || t.empty()) return;
+  TouchDispatcher& td = d->touches();
+  switch (phase) {
+    case TouchPhase::Began:
+      if (t.size() == 1)
+        td.began(t[0].first, t[0].second);
+      else
+        td.beganMany(t);
+      break;
+    case TouchPhase::Moved:
+      td.movedMany(t);
+      break;
+    case TouchPhase::Ended:
+      if (t.size() == 1)
+        td.ended(t[0].first, t[0].second);
+      else
+        td.endedMany(t);
+      break;
+    case TouchPhase::Cancelled: {
+      std::vector<int> ids;
+      for (const auto& p : t) ids.push_back(p.first);
+      td.cancelledMany(ids);
+      break;
+    }
+  }
+}
+
+DesktopHooks engineHooks() {
+  DesktopHooks h;
+  h.step = [] { Director::get().runFrame(); };
+  h.draw = [](RenderDevice& d) { drawRunningScene(d); };
+  h.touches = deliverTouches;
+  h.screenshot = [](const std::filesystem::path& f) { return screenshotRunningScene(f); };
+  return h;
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(DesktopOptions options)
+    : options_(options), app_(options, engineHooks()) {}
+
+DesktopRunner::~DesktopRunner() {
+  if (opened_) {
+    FlushResult r = KeyValueStore::get().flush();
+    if (!r.ok() && !r.error.empty()) std::fprintf(stderr, "%s\n", r.error.c_str());
+  }
+  if (Director::instanceIfAny()) Director::get().end();
+  Audio::get().setDevice(nullptr);
+  TextureCache::get().setImageDecoder(nullptr);
+  IMG_Quit();
+}
+
+bool DesktopRunner::open() {
+  if (!app_.open()) return false;
+  opened_ = true;
+  Size design = app_.designSize();
+  Director& d = Director::get();
+  d.setFrameSize(design);
+  d.setDesignResolution(design.width, design.height, FitPolicy::FixedWidth);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
+  Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));
+  app_.setScreenshotFolder(KeyValueStore::get().saveFolder().empty()
+                               ? KeyValueStore::defaultSaveFolder()
+                               : KeyValueStore::get().saveFolder());
+  return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,132 @@
+// Runs the game executable the way scripts and CI do, and checks what it leaves behind.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/sdl/SdlImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// The environment is given per run: CTest's dummy drivers are not assumed here, so the
+// test means the same when run by hand.
+GameRun runGame(const std::string& env, const std::string& args) {
+#ifndef TR_GAME_EXE
+  (void)env;
+  (void)args;
+  return {};
+#else
+  std::string cmd = "env " + env + " '" + std::string(TR_GAME_EXE) + "' " + args + " 2>&1";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+#endif
+}
+
+class Desktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef TR_GAME_EXE
+    GTEST_SKIP() << "the game executable is not built";
+#endif
+    dir_ = fs::temp_directory_path() /
+           ("tr-desktop-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  // Headless drivers, a private save folder and no sound.
+  std::string headlessEnv() const { return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"; }
+  std::string saveArg() const { return "--save-dir '" + (dir_ / "save").string() + "'"; }
+  fs::path dir_;
+};
+
+TEST_F(Desktop, OffscreenFramesWriteADesignWidthScreenshot) {
+  struct Case {
+    const char* aspect;
+    int height;
+  };
+  for (Case c : {Case{"", 750}, Case{"--aspect 4:3", 1000}}) {
+    fs::path shot = dir_ / "out.png";
+    fs::remove(shot);
+    GameRun r = runGame(headlessEnv(), std::string("--offscreen --frames 30 --screenshot '") +
+                                       shot.string() + "' " + saveArg() + " " + c.aspect);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(fs::exists(shot)) << r.output;
+    engine::sdl::SdlImageDecoder decoder;
+    auto img = decoder.decode(shot);
+    ASSERT_TRUE(img) << "the screenshot is not a readable PNG";
+    EXPECT_EQ(img->width, 1334);
+    EXPECT_EQ(img->height, c.height) << c.aspect;
+    EXPECT_FALSE(fs::exists(dir_ / "out.png.tmp"));
+  }
+}
+
+TEST_F(Desktop, TheSameRunGivesTheSameScreenshotBytes) {
+  auto shoot = [&](const char* name) {
+    fs::path shot = dir_ / name;
+    GameRun r = runGame(headlessEnv(), "--offscreen --frames 5 --seed 7 --screenshot '" +
+                                       shot.string() + "' " + saveArg());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(shot, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  std::string a = shoot("a.png"), b = shoot("b.png");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(Desktop, BadCommandLinesPrintUsageAndFail) {
+  for (const char* args : {"--bogus", "--frames", "--frames zero", "--aspect 16", "extra"}) {
+    GameRun r = runGame(headlessEnv(), std::string(args) + " " + saveArg());
+    EXPECT_NE(r.exitCode, 0) << args;
+    EXPECT_NE(r.output.find("usage: tangram-road"), std::string::npos) << args << r.output;
+  }
+  GameRun help = runGame(headlessEnv(), "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
+}
+
+TEST_F(Desktop, WithoutADisplayItSaysSoInsteadOfRunningInvisibly) {
+  for (const char* driver : {"dummy", "offscreen"}) {
+    GameRun r = runGame(std::string("SDL_VIDEODRIVER=") + driver + " SDL_AUDIODRIVER=dummy",
+                    "--frames 3 " + saveArg());
+    EXPECT_NE(r.exitCode, 0) << driver;
+    EXPECT_NE(r.output.find("no display available; use --offscreen or run under xvfb-run"),
+              std::string::npos)
+        << driver << ": " << r.output;
+  }
+}
+
+TEST_F(Desktop, ACleanQuitFlushesTheStore) {
+  GameRun r = runGame(headlessEnv(), "--offscreen --frames 2 " + saveArg());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir_ / "save" / "progress.json")) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Snapshots of a small scene through the SDL software renderer: the drawing order, a
+// turned sprite, a clipped strip, a hidden subtree, cascaded opacity and global z,
+// each checked at a few chosen pixels rather than against a golden image.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/headless/HeadlessApp.h"
+#include "engine/res/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/sdl/SdlImage.h"
+#include "engine/sdl/Snapshot.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255},
+    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+std::string str(Color4B c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+         std::to_string(c.a);
+}
+
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Snapshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tr-snapshot-" + std::to_string(::getpid()));
+    fs::create_directories(root_);
+    // Solid pictures as real files, so every probed pixel has one exact expected value.
+    for (auto [name, colour] : {std::pair{"red.png", kRed}, std::pair{"blue.png", kBlue},
+                                std::pair{"green.png", kGreen}, std::pair{"white.png", kWhite}})
+      ASSERT_TRUE(sdl::writePng(Image(100, 100, colour), root_ / name));
+    headless::HeadlessConfig cfg;
+    cfg.design = Size(640, 360);
+    cfg.resourceRoot = root_;
+    app_ = std::make_unique<headless::HeadlessApp>(cfg);
+    TextureCache::get().setImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
+    sdl::installHeadlessSnapshotter();
+  }
+  void TearDown() override {
+    app_.reset();
+    std::error_code ec;
+    if (!std::getenv("TR_KEEP_SNAPSHOTS")) fs::remove_all(root_, ec);
+  }
+
+  static Ptr<Sprite> sprite(const char* picture, Vec2 at, float scale = 0.5f) {
+    auto s = Sprite::create(picture);
+    s->setAnchorPoint({0.5f, 0.5f});
+    s->setPosition(at);
+    s->setScale(scale);  // 50 x 50 around `at`
+    return s;
+  }
+
+  // Snapshot to a file, then read it back: what a developer would look at.
+  Image shoot(const char* name) {
+    fs::path file = root_ / name;
+    EXPECT_TRUE(app_->snapshotPng(file));
+    auto img = sdl::SdlImageDecoder().decode(file);
+    EXPECT_TRUE(img);
+    return img ? *img : Image();
+  }
+
+  static Color4B at(const Image& img, int x, int yUp) { return img.at(x, img.height - 1 - yUp); }
+
+  fs::path root_;
+  std::unique_ptr<headless::HeadlessApp> app_;
+};
+
+TEST_F(Snapshot, DrawsTheTreeInTheDesignsOrder) {
+  auto scene = Scene::create();
+
+  // z beats arrival: the earlier red at z 1 lies over the later blue at z 0.
+  scene->addChild(sprite("red.png", {60, 60}), 1);
+  scene->addChild(sprite("blue.png", {90, 60}), 0);
+  // Equal z: the later arrival lies on top.
+  scene->addChild(sprite("green.png", {60, 160}), 0);
+  scene->addChild(sprite("blue.png", {90, 160}), 0);
+  // A child at negative z is drawn before (under) its parent.
+  auto parent = sprite("red.png", {200, 60});
+  auto under = Sprite::create("green.png");  // parent space: 100 x 100 picture units
+  under->setAnchorPoint({0.5f, 0.5f});
+  under->setPosition(100, 50);
+  parent->addChild(under, -1);
+  scene->addChild(parent);
+  // Turned 45 degrees: a diamond, whose corners of the upright square stay empty.
+  auto turned = sprite("green.png", {200, 200}, 0.8f);  // 80 x 80
+  turned->setRotation(45);
+  scene->addChild(turned);
+  // A strip 150 wide clipped to a 50-wide stencil box around (400, 60).
+  auto stencil = sprite("white.png", {400, 60});
+  auto clip = ClippingNode::create(stencil);
+  auto strip = sprite("red.png", {400, 60});
+  strip->setScale(1.5f, 0.3f);
+  clip->addChild(strip);
+  scene->addChild(clip);
+  // A hidden subtree draws nothing, its children included.
+  auto hidden = Node::create();
+  hidden->setVisible(false);
+  hidden->addChild(sprite("white.png", {400, 200}));
+  scene->addChild(hidden);
+  // Opacity cascades: white at half opacity over black reads mid grey.
+  auto faded = Node::create();
+  faded->setOpacity(128);
+  faded->addChild(sprite("white.png", {520, 60}));
+  scene->addChild(faded);
+  // A nonzero global z lifts the earlier red above a later sibling at a higher z.
+  auto lifted = sprite("red.png", {520, 200});
+  lifted->setGlobalZOrder(1);
+  scene->addChild(lifted, 0);
+  scene->addChild(sprite("blue.png", {550, 200}), 10);
+
+  Director::get().runWithScene(scene);
+  app_->step();
+  Image img = shoot("order.png");
+  ASSERT_EQ(img.width, 640);
+  ASSERT_EQ(img.height, 360);
+
+  struct Probe {
+    int x, y;
+    Color4B want;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {75, 60, kRed, "higher z over a later arrival"},
+      {105, 60, kBlue, "the lower-z sprite outside the overlap"},
+      {75, 160, kBlue, "equal z: the later arrival on top"},
+      {45, 160, kGreen, "equal z: the earlier one outside the overlap"},
+      {200, 60, kRed, "a parent over its negative-z child"},
+      {235, 60, kGreen, "the negative-z child where the parent is not"},
+      {200, 245, kGreen, "the turned sprite's top corner"},
+      {234, 234, kBlack, "the upright square's corner is empty once turned"},
+      {400, 60, kRed, "the strip inside the stencil box"},
+      {440, 60, kBlack, "the strip cut off right of the stencil"},
+      {360, 60, kBlack, "the strip cut off left of the stencil"},
+      {400, 200, kBlack, "a hidden subtree"},
+      {510, 200, kRed, "global z above a later, higher-z sibling"},
+      {565, 200, kBlue, "that sibling where the lifted one is not"},
+      {10, 350, kBlack, "the empty background"},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(str(at(img, p.x, p.y)), str(p.want)) << p.what;
+  Color4B grey = at(img, 520, 60);
+  EXPECT_NEAR(grey.r, 128, 3) << "cascaded opacity";
+  EXPECT_EQ(grey.r, grey.g);
+}
+
+TEST_F(Snapshot, IsByteStableAndMissingPicturesShowPlaceholders) {
+  auto scene = Scene::create();
+  scene->addChild(sprite("no_such_picture.png", {320, 180}, 1.0f));
+  scene->addChild(sprite("red.png", {100, 100}));
+  Director::get().runWithScene(scene);
+  app_->step(3);
+  EXPECT_TRUE(app_->snapshotPng(root_ / "a.png"));
+  EXPECT_TRUE(app_->snapshotPng(root_ / "b.png"));
+  EXPECT_EQ(bytesOf(root_ / "a.png"), bytesOf(root_ / "b.png"));
+  // The placeholder paints something where the missing picture stands.
+  auto img = sdl::SdlImageDecoder().decode(root_ / "a.png");
+  ASSERT_TRUE(img);
+  EXPECT_NE(str(at(*img, 320, 180)), str(kBlack));
+}
+
+TEST_F(Snapshot, WithoutTheBackEndInstalledItReportsFailure) {
+  headless::HeadlessApp::setSnapshotter(nullptr);
+  Director::get().runWithScene(Scene::create());
+  EXPECT_FALSE(app_->snapshotPng(root_ / "none.png"));
+  EXPECT_FALSE(fs::exists(root_ / "none.png"));
+}
+
+}  // namespace
