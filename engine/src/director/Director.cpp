@@ -146,7 +146,7 @@ uint8_t Director::veilAlpha() const {
 void Director::end() {
   hasPending_ = false;
   pending_.reset();
-  touches_.cancelAll();
+  touches_.dropAll();
   if (transitioning_) {
     transitioning_ = false;
     touches_.setBlocked(false);

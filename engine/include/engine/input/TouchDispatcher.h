@@ -49,6 +49,8 @@ class TouchDispatcher {
 
   // Cancels every touch in progress (onCancelled to its receivers).
   void cancelAll();
+  // Forgets every touch in progress without telling anyone (engine shut-down).
+  void dropAll() { active_.clear(); }
   // While blocked, new touches are ignored (and so are the later events of those).
   void setBlocked(bool b) { blocked_ = b; }
   bool isBlocked() const { return blocked_; }
