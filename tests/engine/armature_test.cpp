@@ -230,3 +230,31 @@ TEST(ArmatureDataManagerNames, DescriptionNamesTheSet) {
 }
 
 }  // namespace
+
+#include "engine/backend/RenderDevice.h"
+#include "engine/scene/DrawContext.h"
+
+namespace {
+
+TEST_F(ArmatureTest, PlaceholderIsDrawnInTheColourOfItsDataSet) {
+  ArmatureDataManager::get().addArmatureFileInfo("No1.ExportJson");
+  auto a = make("NewAnimation");
+  ArmatureDataManager::get().addArmatureFileInfo("No7.ExportJson");
+  auto b = make("NewAnimation");
+  a->setPosition(100, 20);
+  b->setPosition(300, 20);
+  a->setAnchorPoint({0.5f, 0});
+  b->setAnchorPoint({0.5f, 0});
+  a->setScale(0.15f);
+  b->setScale(0.15f);
+  a->getAnimation().play("XZ");
+  SoftwareDevice dev(400, 200);
+  DrawContext ctx(dev);
+  ctx.drawTree(*scene);
+  // Low on the body, below the label: the data set's colour.
+  EXPECT_EQ(dev.pixelAt(100, 30), PlaceholderPainter::hashedColor("No1"));
+  EXPECT_EQ(dev.pixelAt(300, 30), PlaceholderPainter::hashedColor("No7"));
+  EXPECT_EQ(dev.pixelAt(200, 30).a, 0);
+}
+
+}  // namespace

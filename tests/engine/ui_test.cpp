@@ -178,3 +178,19 @@ TEST_F(ListViewTest, ItemsOutsideTheListsRectangleDoNotClaim) {
 }
 
 }  // namespace
+
+#include "engine/backend/RenderDevice.h"
+#include "engine/scene/DrawContext.h"
+
+namespace {
+
+TEST_F(ListViewTest, ItemsAreClippedToTheListsRectangle) {
+  SoftwareDevice dev(600, 400);
+  DrawContext ctx(dev);
+  ctx.drawTree(*scene);
+  // Row 2's button spans y 40..120 in the world; only the part above y = 100 shows.
+  EXPECT_GT(dev.pixelAt(250, 110).a, 0);
+  EXPECT_EQ(dev.pixelAt(250, 60).a, 0);
+}
+
+}  // namespace

@@ -1,8 +1,13 @@
 #include "engine/anim/Armature.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "engine/res/Placeholder.h"
+#include "engine/res/Texture.h"
 #include "host/EngineHooks.h"
+#include "ui/MediaDrawing.h"
 
 namespace engine {
 
@@ -109,6 +114,34 @@ Ptr<Armature> Armature::create(std::string_view armatureName) {
   return a;
 }
 
-void Armature::draw(DrawContext&, const Affine&, uint8_t) const {}
+// The stand-in figure: a capsule body and a round head in a colour of the data set,
+// an arm that swings with the movement's progress, and the data set's and movement's
+// names, so a costume change and each movement can be seen.
+void Armature::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
+  Size s = getContentSize();
+  if (s.width <= 0 || s.height <= 0) return;
+  float w = s.width, h = s.height;
+  Color4B body = PlaceholderPainter::hashedColor(data_->dataSet);
+  Color4B head{static_cast<uint8_t>((body.r + 255) / 2), static_cast<uint8_t>((body.g + 255) / 2),
+               static_cast<uint8_t>((body.b + 255) / 2), 255};
+  float r = std::min(0.25f * w, 0.2f * h);
+  float y0 = 0.03f * h + r, y1 = std::max(y0, 0.64f * h - r);
+  ctx.fillPolygon(media::toWorld(world, media::capsule(0.5f * w, y0, y1, r)), media::withOpacity(body, opacity));
+  float headR = std::min(0.2f * w, 0.14f * h);
+  Vec2 headC(0.5f * w, 0.66f * h + headR);
+  ctx.fillPolygon(media::toWorld(world, media::circle(headC, headR)), media::withOpacity(head, opacity));
+
+  double d = animation_.movementDuration();
+  double phase = d > 0 ? animation_.elapsed() / d : 0;
+  float angle = static_cast<float>(std::sin(phase * 2 * 3.14159265358979323846) * 0.9);
+  Vec2 shoulder(0.5f * w, 0.55f * h);
+  Vec2 hand = shoulder + Vec2(std::sin(angle), -std::cos(angle)) * (0.35f * h);
+  ctx.drawLine(world.apply(shoulder), world.apply(hand), std::max(1.0f, 0.06f * w * std::hypot(world.a, world.b)),
+               media::withOpacity({40, 40, 50, 255}, opacity));
+
+  std::string text = data_->dataSet;
+  if (!animation_.currentMovement().empty()) text += "\n" + animation_.currentMovement();
+  media::drawLabel(ctx, world, text, {0.5f * w, 0.35f * h}, 0.12f * h, opacity, labelText_, labelTexture_);
+}
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include "engine/host/HostLog.h"
 #include "host/EngineHooks.h"
 #include "host/HostState.h"
+#include "ui/MediaDrawing.h"
+
+#include <algorithm>
 
 namespace engine::host {
 
@@ -55,6 +58,20 @@ void PimVideo::finish() {
 void PimVideo::setVideoSeconds(Seconds s) { detail::state().videoSeconds = s < 0 ? 0 : s; }
 Seconds PimVideo::videoSeconds() { return detail::state().videoSeconds; }
 
-void PimVideo::draw(DrawContext&, const Affine&, uint8_t) const {}
+// A dark card with a caption and a bar that fills over the video's length.
+void PimVideo::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
+  Size s = getContentSize();
+  auto rect = [&](float x0, float y0, float x1, float y1, Color4B c) {
+    ctx.fillPolygon(media::toWorld(world, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}), media::withOpacity(c, opacity));
+  };
+  rect(0, 0, s.width, s.height, {18, 18, 26, 255});
+  double len = videoSeconds();
+  double done = !shown_ ? 0 : len <= 0 ? 1 : std::clamp((toSeconds(ctx.time()) - startedAt_) / len, 0.0, 1.0);
+  float x0 = s.width * 0.2f, x1 = s.width * 0.8f, y0 = s.height * 0.2f, y1 = y0 + 12;
+  rect(x0, y0, x1, y1, {70, 70, 90, 255});
+  rect(x0, y0, x0 + (x1 - x0) * static_cast<float>(done), y1, {220, 220, 240, 255});
+  media::drawLabel(ctx, world, "pre-level video", {s.width / 2, s.height / 2}, 32, opacity, labelText_,
+                   labelTexture_);
+}
 
 }  // namespace engine::host

@@ -1,8 +1,10 @@
 #include "engine/host/PimWater.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/host/HostLog.h"
+#include "ui/MediaDrawing.h"
 
 namespace engine::host {
 
@@ -33,6 +35,24 @@ void PimWater::setWaterScale(float sx, float sy) {
   HostLog::get().record("PimWater", "setWaterScale", {num(sx), num(sy)});
 }
 
-void PimWater::draw(DrawContext&, const Affine&, uint8_t) const {}
+// Translucent blue with a gentle travelling wave on its top edge, driven by the
+// drawing time so it costs nothing in frames that are not drawn.
+void PimWater::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
+  Size s = getContentSize();
+  if (s.width <= 0 || s.height <= 0) return;
+  double t = toSeconds(ctx.time());
+  const int steps = std::max(2, static_cast<int>(s.width / 10));
+  std::vector<Vec2> pts;
+  pts.emplace_back(0, 0);
+  pts.emplace_back(s.width, 0);
+  for (int i = steps; i >= 0; --i) {
+    float x = s.width * i / steps;
+    float wave = static_cast<float>(std::sin(x / 37.0 + t * 2.2) * 2.5 + std::sin(x / 13.0 - t * 3.1) * 1.0);
+    pts.emplace_back(x, std::max(0.0f, s.height - 4 + wave));
+  }
+  ctx.fillPolygon(media::toWorld(world, pts), media::withOpacity({40, 120, 215, 150}, opacity));
+  ctx.fillPolygon(media::toWorld(world, {{0, 0}, {s.width, 0}, {s.width, s.height * 0.35f}, {0, s.height * 0.35f}}),
+                  media::withOpacity({20, 70, 160, 70}, opacity));
+}
 
 }  // namespace engine::host

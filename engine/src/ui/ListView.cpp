@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/ClippingNode.h"
+
 namespace engine::ui {
 
 Ptr<ListView> ListView::create() {
@@ -11,15 +13,21 @@ Ptr<ListView> ListView::create() {
   return l;
 }
 
-ListView::ListView() : container_(Node::create()) {
+ListView::ListView() : stencil_(Node::create()), container_(Node::create()) {
   setAnchorPoint({0, 0});
+  stencil_->setAnchorPoint({0, 0});
+  clipper_ = ClippingNode::create(stencil_);
+  clipper_->setAnchorPoint({0, 0});
   container_->setAnchorPoint({0, 0});
   container_->setName("ListView.container");
-  addChild(container_);
+  clipper_->addChild(container_);
+  addChild(clipper_);
 }
 
 void ListView::setContentSize(Size s) {
   Widget::setContentSize(s);
+  if (clipper_) clipper_->setContentSize(s);
+  if (stencil_) stencil_->setContentSize(s);
   relayout();
 }
 
@@ -124,7 +132,5 @@ void ListView::interceptEnded(const Touch& t) {
   dragId_ = -1;
   scrolling_ = false;
 }
-
-void ListView::draw(DrawContext&, const Affine&, uint8_t) const {}
 
 }  // namespace engine::ui

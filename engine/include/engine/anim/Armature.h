@@ -13,6 +13,7 @@
 namespace engine {
 
 class Armature;
+class Texture;
 
 enum class MovementEvent { Start, Complete, LoopComplete };
 
@@ -84,6 +85,8 @@ class Armature : public Node {
  private:
   std::shared_ptr<const ArmatureData> data_;
   ArmatureAnimation animation_;
+  mutable std::string labelText_;
+  mutable Ptr<Texture> labelTexture_;
 };
 
 }  // namespace engine

@@ -4,7 +4,13 @@
 // "openTheLogoEndLayer" is called once, in the next frame's completion phase. The end
 // is bound to the card: if the card has left the running scene by then (its scene was
 // replaced, or it was removed), nothing is called.
+#include <string>
+
 #include "engine/scene/Node.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace engine::host {
 
@@ -28,6 +34,8 @@ class PimVideo : public Node {
  private:
   void finish();
   bool shown_ = false;
+  mutable std::string labelText_;
+  mutable Ptr<Texture> labelTexture_;
   bool ended_ = false;
   Seconds startedAt_ = 0;
 };

@@ -35,8 +35,6 @@ class ListView : public Widget {
   // The list's visible rectangle in world space.
   Rect worldRect() const;
 
-  void draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const override;
-
   // Touches of items, forwarded by them: the list follows the drag and may take the
   // touch over (cancelling it for the item).
   void interceptBegan(const Touch& t);
@@ -48,6 +46,8 @@ class ListView : public Widget {
   void applyOffset();
   float contentHeight() const;
 
+  Ptr<Node> clipper_;  // clips the container to the list's rectangle
+  Ptr<Node> stencil_;
   Ptr<Node> container_;
   std::vector<Ptr<Widget>> items_;
   float margin_ = 0;
