@@ -96,18 +96,29 @@ bool DesktopApp::open() {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+  std::fprintf(stderr, "Tangram Road: video %s, renderer %s, window %dx%d, design %gx%g\n",
+               driver_.c_str(), rendererName_.c_str(), winW, winH,
+               static_cast<double>(design_.width), static_cast<double>(design_.height));
   device_ = std::make_unique<SdlRenderDevice>(renderer_, design_);
   updateViewport();
   return true;
 }
 
+Letterbox Letterbox::fit(int outputW, int outputH, Size design) {
+  Letterbox b;
+  b.designHeight = design.height;
+  if (outputW <= 0 || outputH <= 0 || design.width <= 0 || design.height <= 0) return b;
+  b.scale = std::min(outputW / design.width, outputH / design.height);
+  b.offX = std::floor((outputW - design.width * b.scale) / 2);
+  b.offY = std::floor((outputH - design.height * b.scale) / 2);
+  return b;
+}
+
 void DesktopApp::updateViewport() {
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
-  float s = std::min(ow / design_.width, oh / design_.height);
-  float offX = std::floor((ow - design_.width * s) / 2);
-  float offY = std::floor((oh - design_.height * s) / 2);
-  device_->setViewport(s, offX, offY);
+  Letterbox b = Letterbox::fit(ow, oh, design_);
+  device_->setViewport(b.scale, b.offX, b.offY);
 }
 
 Vec2 DesktopApp::windowToDesign(float wx, float wy) const {
@@ -116,9 +127,7 @@ Vec2 DesktopApp::windowToDesign(float wx, float wy) const {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   float px = wx * ow / std::max(1, ww), py = wy * oh / std::max(1, wh);
-  float s = device_->viewportScale();
-  Vec2 off = device_->viewportOffset();
-  return {(px - off.x) / s, design_.height - (py - off.y) / s};
+  return Letterbox::fit(ow, oh, design_).toDesign(px, py);
 }
 
 int DesktopApp::touchIdForFinger(SDL_FingerID f) {

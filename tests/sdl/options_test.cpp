@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/sdl/Blip.h"
+#include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
 
 using engine::sdl::parseDesktopOptions;
@@ -102,6 +103,41 @@ TEST(Blip, PitchIsStableAndInRangeAndTheWavIsWellFormed) {
   }
   EXPECT_GT(peak, 1000);
   EXPECT_LT(peak, 32767 / 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Letterbox, FitsCentresAndMapsBackToDesignPoints) {
+  using engine::sdl::Letterbox;
+  struct Case {
+    int w, h;
+    float scale, offX, offY;
+  };
+  const engine::Size design(1334, 750);
+  const Case cases[] = {
+      {1334, 750, 1, 0, 0},     // exact
+      {2668, 1500, 2, 0, 0},    // high DPI or a large window
+      {1334, 1000, 1, 0, 125},  // taller: bars above and below
+      {1600, 750, 1, 133, 0},   // wider: bars left and right
+  };
+  for (const Case& c : cases) {
+    Letterbox b = Letterbox::fit(c.w, c.h, design);
+    EXPECT_FLOAT_EQ(b.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(b.offX, c.offX) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(b.offY, c.offY) << c.w << "x" << c.h;
+    // The output's corners of the design area are the design's corners, y flipped.
+    engine::Vec2 bl = b.toDesign(b.offX, b.offY + 750 * b.scale);
+    engine::Vec2 tr = b.toDesign(b.offX + 1334 * b.scale, b.offY);
+    EXPECT_NEAR(bl.x, 0, 1e-3);
+    EXPECT_NEAR(bl.y, 0, 1e-3);
+    EXPECT_NEAR(tr.x, 1334, 1e-3);
+    EXPECT_NEAR(tr.y, 750, 1e-3);
+  }
+  // A click in a bar lands outside the design area, never clamped onto its edge.
+  Letterbox tall = Letterbox::fit(1334, 1000, design);
+  EXPECT_GT(tall.toDesign(600, 10).y, 750);
 }
 
 }  // namespace

@@ -28,6 +28,18 @@ class SdlRenderDevice;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+// Where the design area lies in the renderer's output: the largest uniform scale that
+// fits, centred, with black bars on the two remaining sides.
+struct Letterbox {
+  float scale = 1, offX = 0, offY = 0;
+  float designHeight = 0;
+  static Letterbox fit(int outputW, int outputH, Size design);
+  // Output pixel (y down) to design point (y up); points in the bars fall outside.
+  Vec2 toDesign(float px, float py) const {
+    return {(px - offX) / scale, designHeight - (py - offY) / scale};
+  }
+};
+
 struct DesktopHooks {
   std::function<void()> step;                  // one fixed simulation frame
   std::function<void(RenderDevice&)> draw;     // draws the running scene

@@ -1,0 +1,118 @@
+// Sound through SDL2_mixer, heard through SDL's "disk" audio driver, which writes the
+// mixed output to a file: what a player would hear, without a sound card.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/Blip.h"
+#include "engine/sdl/SdlMixer.h"
+
+namespace fs = std::filesystem;
+using engine::sdl::SdlMixer;
+
+namespace {
+
+class MixerOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tr-audio-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    out_ = dir_ / "mixed.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Largest absolute 16-bit sample the device wrote.
+  int peak() const {
+    std::ifstream in(out_, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int p = 0;
+    for (size_t i = 0; i + 1 < b.size(); i += 2) {
+      int s = static_cast<int16_t>(static_cast<uint8_t>(b[i]) | (static_cast<uint8_t>(b[i + 1]) << 8));
+      p = std::max(p, std::abs(s));
+    }
+    return p;
+  }
+  fs::path dir_, out_;
+};
+
+TEST_F(MixerOutput, MissingEffectsBlipQuietlyAndMissingMusicIsSilent) {
+  {
+    SdlMixer m(false);
+    ASSERT_TRUE(m.hasDevice());
+    m.playMusic("missing.mp3", std::nullopt, true);
+    SDL_Delay(250);
+  }
+  EXPECT_EQ(peak(), 0) << "missing music must be silent";
+  {
+    SdlMixer m(false);
+    m.playEffect("missing.mp3", std::nullopt);
+    SDL_Delay(400);
+  }
+  int p = peak();
+  EXPECT_GT(p, 500) << "a missing effect plays its stand-in blip";
+  EXPECT_LT(p, 32767 / 4) << "the blip is quiet";
+}
+
+TEST_F(MixerOutput, FoundFilesPlayAndVolumeAndPauseApply) {
+  fs::path tone = dir_ / "tone.wav";
+  auto wav = engine::sdl::makeBlipWav("tone", 44100);
+  std::ofstream(tone, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                               static_cast<std::streamsize>(wav.size()));
+  {
+    SdlMixer m(false);
+    m.setMusicVolume(0);
+    m.playMusic("tone.wav", tone, true);
+    SDL_Delay(250);
+  }
+  EXPECT_EQ(peak(), 0) << "music at volume 0";
+  {
+    SdlMixer m(false);
+    m.playMusic("tone.wav", tone, true);
+    m.pauseMusic();
+    SDL_Delay(250);
+  }
+  EXPECT_EQ(peak(), 0) << "paused music";
+  {
+    SdlMixer m(false);
+    m.setMusicVolume(1);
+    m.playMusic("tone.wav", tone, true);
+    SDL_Delay(300);
+  }
+  EXPECT_GT(peak(), 500) << "a found music file plays";
+}
+
+TEST(Mixer, MutedOrWithoutADeviceEverythingIsASilentNoOp) {
+  SdlMixer muted(true);
+  EXPECT_FALSE(muted.hasDevice());
+  muted.playEffect("a.mp3", std::nullopt);
+  muted.playMusic("b.mp3", std::nullopt, true);
+
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  {
+    SdlMixer none(false);
+    EXPECT_FALSE(none.hasDevice());
+    none.playEffect("a.mp3", std::nullopt);
+    none.setMusicVolume(0.5f);
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
+}
+
+}  // namespace
