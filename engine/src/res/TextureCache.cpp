@@ -1,6 +1,9 @@
 #include "engine/res/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 
 namespace engine {
@@ -49,7 +52,20 @@ Ptr<Texture> TextureCache::addImage(std::string_view name) {
   return t;
 }
 
+void TextureCache::attachToFrameLoop() {
+  Director* d = Director::instanceIfAny();
+  if (!d || d == hookedDirector_) return;
+  hookedDirector_ = d;
+  // Completions belong to the first phase of a frame; the hook finds whichever cache
+  // is current when it runs.
+  d->addPhaseHook(FramePhase::Completions, [](Nanos) {
+    if (Director* dir = Director::instanceIfAny()) TextureCache::get().pumpCompletions(dir->frameIndex());
+  });
+  lastPumpedFrame_ = std::max(lastPumpedFrame_, d->frameIndex());
+}
+
 void TextureCache::addImageAsync(std::string_view name, std::function<void(Ptr<Texture>)> done) {
+  attachToFrameLoop();
   std::string key(name);
   if (decoder_ && !textures_.count(key) && FileUtils::isSafeName(key)) {
     if (auto path = FileUtils::get().fullPathFor(key)) decoder_->prefetch(*path);
@@ -59,7 +75,10 @@ void TextureCache::addImageAsync(std::string_view name, std::function<void(Ptr<T
 
 void TextureCache::pumpCompletions(uint64_t frameIndex) {
   if (pumping_) return;  // a completion that pumps again must not complete out of turn
+  // Pumped twice in one frame (a second caller), nothing new is due: the budget holds.
+  if (frameIndex == lastPumpedFrame_ && pumpedOnce_) return;
   pumping_ = true;
+  pumpedOnce_ = true;
   lastPumpedFrame_ = frameIndex;
   int done = 0;
   // Taken one at a time from the front: a completion may queue new requests (due later)

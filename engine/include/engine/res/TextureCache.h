@@ -4,7 +4,9 @@
 //
 // Asynchronous requests never complete during the request: each one completes exactly
 // once, in request order, in the completion phase of a later frame (the frame loop
-// calls pumpCompletions first thing in every frame). Requests are never cancelled.
+// calls pumpCompletions first thing in every frame: the cache hooks itself into the
+// director's completion phase on the first asynchronous request). Requests are never
+// cancelled.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,6 +19,8 @@
 #include "engine/res/Texture.h"
 
 namespace engine {
+
+class Director;
 
 class TextureCache {
  public:
@@ -56,6 +60,8 @@ class TextureCache {
 
  private:
   Ptr<Texture> load(const std::string& name);
+  // Registers the completion pump with the running director's first frame phase.
+  void attachToFrameLoop();
 
   struct Request {
     std::string name;
@@ -69,6 +75,8 @@ class TextureCache {
   int budget_ = 0;
   uint64_t lastPumpedFrame_ = 0;
   bool pumping_ = false;
+  bool pumpedOnce_ = false;
+  Director* hookedDirector_ = nullptr;
 };
 
 }  // namespace engine
