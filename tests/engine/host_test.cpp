@@ -92,6 +92,20 @@ TEST_F(HostTest, VideoCallsNothingOnceItsSceneIsReplaced) {
   }
 }
 
+TEST_F(HostTest, SkippableVideoEndsOnATapAndStillCallsOnce) {
+  PimVideo::setSkippable(true);
+  auto v = showVideo();
+  frames(10);
+  Director::get().touches().began(0, {600, 300});
+  Director::get().touches().ended(0, {600, 300});
+  EXPECT_TRUE(v->hasEnded());
+  frames(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].first, 11u);
+  frames(60);  // the card's own end timer is gone
+  EXPECT_EQ(calls.size(), 1u);
+}
+
 TEST_F(HostTest, ShakeRestoresTheStartPositionAtItsEndAndWhenStopped) {
   auto n = Node::create();
   n->setPosition(100, 200);

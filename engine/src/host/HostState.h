@@ -21,6 +21,7 @@ struct HostState {
   std::map<std::string, std::function<void()>, std::less<>> globals;
   std::vector<Deferred> deferred;
   Seconds videoSeconds = 0.5;
+  bool videoSkippable = false;
   RandomStream shakeSeeds{0x5eedULL};
 };
 

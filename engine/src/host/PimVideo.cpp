@@ -1,6 +1,7 @@
 #include "engine/host/PimVideo.h"
 
 #include "engine/host/HostLog.h"
+#include "engine/input/Touch.h"
 #include "host/EngineHooks.h"
 #include "host/HostState.h"
 #include "ui/MediaDrawing.h"
@@ -33,6 +34,19 @@ void PimVideo::showTheMainLayer() {
   shown_ = true;
   startedAt_ = hooks::currentTime();
   WeakPtr<Node> weak = shared_from_this();
+  if (isSkippable()) {
+    // Swallows every touch while it shows, as a full-screen video would.
+    auto l = TouchListenerOneByOne::create();
+    l->swallow = true;
+    l->onBegan = [weak](Touch&) {
+      auto n = weak.lock();
+      return n && static_cast<PimVideo&>(*n).isShowing();
+    };
+    l->onEnded = [weak](Touch&) {
+      if (auto n = weak.lock()) static_cast<PimVideo&>(*n).skip();
+    };
+    addTouchListener(l);
+  }
   // A node timer: cancelled with the card and paused while it is not running.
   scheduleOnce(
       "PimVideo.end",
@@ -43,8 +57,9 @@ void PimVideo::showTheMainLayer() {
 }
 
 void PimVideo::finish() {
-  if (ended_) return;
+  if (!shown_ || ended_) return;
   ended_ = true;
+  unschedule("PimVideo.end");
   setVisible(false);
   WeakPtr<Node> weak = shared_from_this();
   deferToNextFrame([weak] {
@@ -57,6 +72,8 @@ void PimVideo::finish() {
 
 void PimVideo::setVideoSeconds(Seconds s) { detail::state().videoSeconds = s < 0 ? 0 : s; }
 Seconds PimVideo::videoSeconds() { return detail::state().videoSeconds; }
+void PimVideo::setSkippable(bool on) { detail::state().videoSkippable = on; }
+bool PimVideo::isSkippable() { return detail::state().videoSkippable; }
 
 // A dark card with a caption and a bar that fills over the video's length.
 void PimVideo::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {

@@ -25,9 +25,15 @@ class PimVideo : public Node {
   bool isShowing() const { return shown_ && !ended_; }
   bool hasEnded() const { return ended_; }
 
+  // Ends the video now (the end call still comes in the next frame's completion phase).
+  void skip() { finish(); }
+
   // Headless default 0.5 s; the desktop sets its own.
   static void setVideoSeconds(Seconds s);
   static Seconds videoSeconds();
+  // Whether a tap on a showing card skips the rest (desktop yes, headless no by default).
+  static void setSkippable(bool on);
+  static bool isSkippable();
 
   void draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const override;
 
