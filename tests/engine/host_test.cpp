@@ -14,6 +14,7 @@
 #include "engine/host/PimVideo.h"
 #include "engine/host/PimWater.h"
 #include "engine/host/SDKIRate.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -149,6 +150,23 @@ TEST_F(HostTest, HostActivityKnowsOnlyItsMethods) {
   EXPECT_EQ(HostLog::get().count("HostActivity", "callStaticMethod"), std::size(cases));
   EXPECT_EQ(HostLog::get().entries()[0].args,
             (std::vector<std::string>{"CreateEvent", "(Ljava/lang/String;)V", "Level_1_2"}));
+}
+
+TEST_F(HostTest, FaqCardCoversTheSceneUntilATapDismissesIt) {
+  int behind = 0;
+  auto l = TouchListenerOneByOne::create();
+  l->onBegan = [&](Touch&) { ++behind; return true; };
+  scene->addTouchListener(l);
+  HostActivity::callStaticMethod("OpenFaq", {}, "()V");
+  EXPECT_EQ(scene->getChildByName("HostCard.FAQ"), nullptr);  // headless shows no card
+  HostActivity::setShowsCards(true);
+  HostActivity::callStaticMethod("OpenFaq", {}, "()V");
+  ASSERT_NE(scene->getChildByName("HostCard.FAQ"), nullptr);
+  frames(1);
+  Director::get().touches().began(0, {10, 10});
+  Director::get().touches().ended(0, {10, 10});
+  EXPECT_EQ(behind, 0);
+  EXPECT_EQ(scene->getChildByName("HostCard.FAQ"), nullptr);
 }
 
 TEST_F(HostTest, SmallServicesLogAndAnswer) {

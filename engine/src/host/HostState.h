@@ -22,6 +22,7 @@ struct HostState {
   std::vector<Deferred> deferred;
   Seconds videoSeconds = 0.5;
   bool videoSkippable = false;
+  bool showsCards = false;
   RandomStream shakeSeeds{0x5eedULL};
 };
 

@@ -19,6 +19,10 @@ class HostActivity {
   // fit) returns ok = false. Every call is logged.
   static CallResult callStaticMethod(std::string_view method, const std::vector<std::string>& args,
                                      std::string_view signature);
+  // The desktop shows host pages as cards over the running scene (a tap dismisses
+  // one); headless shows nothing by default.
+  static void setShowsCards(bool on);
+  static bool showsCards();
 };
 
 }  // namespace engine::host
