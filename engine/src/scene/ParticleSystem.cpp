@@ -1,0 +1,232 @@
+#include "engine/scene/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/Placeholder.h"
+#include "engine/res/TextureCache.h"
+#include "engine/scene/DrawContext.h"
+
+namespace engine {
+
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+uint64_t gBaseSeed = 0x5eedULL;
+uint64_t gMade = 0;
+
+Ptr<Texture> softDot() {
+  static Ptr<Texture> dot = [] {
+    PlaceholderSpec s;
+    s.name = "<soft dot>";
+    s.style = "dot";
+    s.size = Size(32, 32);
+    return Texture::placeholder(s);
+  }();
+  return dot;
+}
+
+std::string aliasOf(std::string_view name) {
+  std::string s(name);
+  const std::string suffix = ".particle.json";
+  if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0) return s;
+  size_t dot = s.find_last_of('.'), slash = s.find_last_of('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) s.resize(dot);
+  return s + suffix;
+}
+
+Color4F colorOf(const nlohmann::json& j, Color4F fallback) {
+  if (!j.is_array() || j.size() < 3) return fallback;
+  for (const auto& v : j)
+    if (!v.is_number()) return fallback;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+Vec2 vecOf(const nlohmann::json& j, Vec2 fallback) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+void ParticleSystem::setBaseSeed(uint64_t seed) {
+  gBaseSeed = seed;
+  gMade = 0;
+}
+
+Ptr<ParticleSystem> ParticleSystem::createDefault(std::string_view name) {
+  auto p = std::make_shared<ParticleSystem>();
+  p->description_ = std::string(name);
+  p->random_.reseed(gBaseSeed ^ fnv1a(name) ^ (++gMade * 0x9e3779b97f4a7c15ULL));
+  p->texture_ = softDot();
+  Color4B c = PlaceholderPainter::hashedColor(name, 120, 255);
+  p->startColor_ = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+  p->endColor_ = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 0.0f};
+  return p;
+}
+
+Ptr<ParticleSystem> ParticleSystem::create(std::string_view description) {
+  auto p = createDefault(description);
+  std::string alias = aliasOf(description);
+  if (auto text = FileUtils::get().readText(alias)) {
+    p->applyJson(*text);
+  } else if (alias != description && FileUtils::get().isFileExist(description)) {
+    Log::once("particles-unsupported:" + std::string(description),
+              "particles \"" + std::string(description) + "\": unsupported format (no " + alias +
+                  "); default emitter used");
+  } else {
+    Log::once("particles-missing:" + std::string(description),
+              "missing particles \"" + std::string(description) + "\": default emitter used");
+  }
+  return p;
+}
+
+void ParticleSystem::applyJson(const std::string& text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::once("particles-bad:" + description_, "particles \"" + description_ + "\" are not valid JSON; default emitter used");
+    return;
+  }
+  fromFile_ = true;
+  auto num = [&](const char* key, float fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+  };
+  total_ = std::max(0, static_cast<int>(num("totalParticles", static_cast<float>(total_))));
+  life_ = std::max(0.0f, num("life", life_));
+  lifeVar_ = num("lifeVar", lifeVar_);
+  rate_ = std::max(0.0f, num("emissionRate", life_ > 0 ? total_ / life_ : static_cast<float>(total_)));
+  duration_ = num("duration", static_cast<float>(duration_));
+  speed_ = num("speed", speed_);
+  speedVar_ = num("speedVar", speedVar_);
+  angle_ = num("angle", angle_);
+  angleVar_ = num("angleVar", angleVar_);
+  gravity_ = vecOf(j.value("gravity", nlohmann::json()), gravity_);
+  posVar_ = vecOf(j.value("posVar", nlohmann::json()), posVar_);
+  startColor_ = colorOf(j.value("startColor", nlohmann::json()), startColor_);
+  startColorVar_ = colorOf(j.value("startColorVar", nlohmann::json()), startColorVar_);
+  endColor_ = colorOf(j.value("endColor", nlohmann::json()), endColor_);
+  endColorVar_ = colorOf(j.value("endColorVar", nlohmann::json()), endColorVar_);
+  startSize_ = num("startSize", startSize_);
+  startSizeVar_ = num("startSizeVar", startSizeVar_);
+  endSize_ = num("endSize", endSize_);
+  endSizeVar_ = num("endSizeVar", endSizeVar_);
+  std::string tex = j.value("texture", "");
+  if (!tex.empty()) setTexture(tex);
+  if (j.value("blend", "normal") == "additive") blend_ = BlendFunc::additive();
+  std::string pt = j.value("positionType", "free");
+  positionType_ = pt == "relative" ? PositionType::Relative : pt == "grouped" ? PositionType::Grouped : PositionType::Free;
+}
+
+void ParticleSystem::setTexture(std::string_view picture) {
+  texture_ = picture.empty() ? softDot() : TextureCache::get().addImage(picture);
+}
+
+void ParticleSystem::setTexture(Ptr<Texture> texture) { texture_ = texture ? std::move(texture) : softDot(); }
+
+void ParticleSystem::setTotalParticles(int n) {
+  total_ = std::max(0, n);
+  if (particles_.size() > static_cast<size_t>(total_)) particles_.resize(static_cast<size_t>(total_));
+}
+
+void ParticleSystem::resetSystem() {
+  active_ = true;
+  removalAsked_ = false;
+  elapsed_ = 0;
+  emitCounter_ = 0;
+  particles_.clear();
+}
+
+void ParticleSystem::stopSystem() {
+  active_ = false;
+  elapsed_ = duration_;
+  emitCounter_ = 0;
+}
+
+void ParticleSystem::emitOne(const Affine& world) {
+  auto var = [this](float v) { return static_cast<float>(random_.real(-1.0, 1.0)) * v; };
+  Particle p;
+  Vec2 local(var(posVar_.x), var(posVar_.y));
+  float a = (angle_ + var(angleVar_)) * kPi / 180.0f;
+  float sp = speed_ + var(speedVar_);
+  p.vel = Vec2(std::cos(a) * sp, std::sin(a) * sp);
+  p.pos = positionType_ == PositionType::Free ? world.apply(local) : local;
+  p.life = std::max(0.0f, life_ + var(lifeVar_));
+  p.age = 0;
+  auto col = [&](Color4F c, Color4F v) {
+    return Color4F{clamp01(c.r + var(v.r)), clamp01(c.g + var(v.g)), clamp01(c.b + var(v.b)), clamp01(c.a + var(v.a))};
+  };
+  p.c0 = col(startColor_, startColorVar_);
+  p.c1 = col(endColor_, endColorVar_);
+  p.s0 = std::max(0.0f, startSize_ + var(startSizeVar_));
+  p.s1 = endSize_ < 0 ? p.s0 : std::max(0.0f, endSize_ + var(endSizeVar_));
+  particles_.push_back(p);
+}
+
+void ParticleSystem::simulate(Seconds dtSeconds, const Affine& world) {
+  float dt = static_cast<float>(std::max(0.0, dtSeconds));
+  if (dt <= 0) return;
+  if (active_ && rate_ > 0) {
+    emitCounter_ += dt * rate_;
+    while (emitCounter_ >= 1.0 && particles_.size() < static_cast<size_t>(total_)) {
+      emitOne(world);
+      emitCounter_ -= 1.0;
+    }
+    if (particles_.size() >= static_cast<size_t>(total_)) emitCounter_ = std::min(emitCounter_, 1.0);
+    elapsed_ += dt;
+    if (duration_ >= 0 && elapsed_ >= duration_) active_ = false;
+  }
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.vel += gravity_ * dt;
+    p.pos += p.vel * dt;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+                   particles_.end());
+  if (!active_ && particles_.empty() && autoRemove_ && getParent() && !removalAsked_) {
+    // Not now: this may run inside the drawing walk, which must not see the tree change.
+    removalAsked_ = true;
+    scheduleOnce("particles-auto-remove", [this](Seconds) { removeFromParent(); }, 0);
+  }
+}
+
+void ParticleSystem::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
+  auto* self = const_cast<ParticleSystem*>(this);
+  Nanos now = ctx.time();
+  if (!everDrawn_) {
+    // The first time it is seen, show the emitter as if it had been running a while.
+    everDrawn_ = true;
+    self->simulate(std::min(1.0, static_cast<double>(life_ + std::max(0.0f, lifeVar_))), world);
+  } else if (now > lastDrawTime_) {
+    // Large gaps (a pause, a long headless run between snapshots) are capped.
+    self->simulate(std::min(1.0, toSeconds(now - lastDrawTime_)), world);
+  }
+  lastDrawTime_ = now;
+  if (!texture_ || particles_.empty() || opacity == 0) return;
+  Size ts = texture_->size();
+  if (ts.width <= 0 || ts.height <= 0) return;
+  Color3B nodeColor = ctx.color();
+  for (const auto& p : particles_) {
+    float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+    float size = p.s0 + (p.s1 - p.s0) * t;
+    if (size <= 0) continue;
+    Color4F c{p.c0.r + (p.c1.r - p.c0.r) * t, p.c0.g + (p.c1.g - p.c0.g) * t, p.c0.b + (p.c1.b - p.c0.b) * t,
+              p.c0.a + (p.c1.a - p.c0.a) * t};
+    TextureQuad q;
+    q.texture = texture_.get();
+    q.source = Rect(Vec2(0, 0), ts);
+    q.size = Size(size, size);
+    Affine at = Affine::translate(p.pos.x - size / 2, p.pos.y - size / 2);
+    q.world = positionType_ == PositionType::Free ? at : world * at;
+    auto ch = [](float v, uint8_t m) { return static_cast<uint8_t>(std::lround(clamp01(v) * m)); };
+    q.tint = Color4B{ch(c.r, nodeColor.r), ch(c.g, nodeColor.g), ch(c.b, nodeColor.b), ch(c.a, opacity)};
+    q.blend = blend_;
+    ctx.drawQuad(q);
+  }
+}
+
+}  // namespace engine
