@@ -36,7 +36,8 @@ DesktopApp::~DesktopApp() {
   device_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The desktop run owns SDL as a whole: whatever else was started ends here too.
+  if (ownsVideo_) SDL_Quit();
 }
 
 bool DesktopApp::open() {

@@ -61,11 +61,12 @@ DesktopRunner::DesktopRunner(DesktopOptions options)
     : options_(options), app_(options, engineHooks()) {}
 
 DesktopRunner::~DesktopRunner() {
+  // The scenes exit first, so whatever they store on the way out is in the one flush.
+  if (Director::instanceIfAny()) Director::get().end();
   if (opened_) {
     FlushResult r = KeyValueStore::get().flush();
     if (!r.ok() && !r.error.empty()) std::fprintf(stderr, "%s\n", r.error.c_str());
   }
-  if (Director::instanceIfAny()) Director::get().end();
   Audio::get().setDevice(nullptr);
   TextureCache::get().setImageDecoder(nullptr);
   IMG_Quit();
