@@ -5,9 +5,11 @@
 // outlines of cell shapes and the cached light-ball animation. No state of its own.
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <engine/base/Time.h>
 #include <engine/base/Types.h>
 
 #include "GameData/LevelRecord.h"
@@ -96,5 +98,12 @@ void drawSemiLatticeLeftUp(engine::DrawNode& drawNode, engine::Vec2 centre);
 void drawSemiLatticeLeftDown(engine::DrawNode& drawNode, engine::Vec2 centre);
 void drawSemiLatticeRightUp(engine::DrawNode& drawNode, engine::Vec2 centre);
 void drawSemiLatticeRightDown(engine::DrawNode& drawNode, engine::Vec2 centre);
+
+// A frame-animation action of a cached animation: "guangqiu1" plays the light ball's
+// "guangqiu1_animate" (any other type "<type>_animate"). The delay and the restore
+// flag are set on the cached animation itself, so they hold for every later user; the
+// action repeats forever when `forever` is true.
+engine::Ptr<engine::Action> GameAnimate(std::string_view type, bool restoreFirstFrame, bool forever,
+                                        engine::Seconds delayPerUnit);
 
 }  // namespace DirectorUtils
