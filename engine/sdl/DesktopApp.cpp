@@ -241,11 +241,10 @@ void DesktopApp::handleEvent(const SDL_Event& e, std::vector<std::pair<int, Vec2
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       flushMoved();
-      int mx = 0, my = 0;
-      SDL_GetMouseState(&mx, &my);
       float y = e.wheel.preciseY;
+      if (y == 0) y = static_cast<float>(e.wheel.y);
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-      pinch(windowToDesign(static_cast<float>(mx), static_cast<float>(my)), y);
+      pinch(windowToDesign(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)), y);
       break;
     }
     case SDL_FINGERDOWN:
