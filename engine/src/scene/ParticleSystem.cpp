@@ -168,8 +168,17 @@ void ParticleSystem::emitOne(const Affine& world) {
 }
 
 void ParticleSystem::simulate(Seconds dtSeconds, const Affine& world) {
-  float dt = static_cast<float>(std::max(0.0, dtSeconds));
-  if (dt <= 0) return;
+  // Fixed small steps, so a long advance looks like the same time drawn frame by frame.
+  constexpr double kStep = 1.0 / 60.0;
+  double left = std::max(0.0, dtSeconds);
+  while (left > 1e-9) {
+    double dt = std::min(kStep, left);
+    left -= dt;
+    step(static_cast<float>(dt), world);
+  }
+}
+
+void ParticleSystem::step(float dt, const Affine& world) {
   if (active_ && rate_ > 0) {
     emitCounter_ += dt * rate_;
     while (emitCounter_ >= 1.0 && particles_.size() < static_cast<size_t>(total_)) {

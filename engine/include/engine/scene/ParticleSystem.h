@@ -115,6 +115,7 @@ class ParticleSystem : public Node {
   };
   void applyJson(const std::string& text);
   void emitOne(const Affine& world);
+  void step(float dt, const Affine& world);
 
   std::string description_;
   bool fromFile_ = false;
