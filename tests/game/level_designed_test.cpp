@@ -138,6 +138,49 @@ TEST(LevelDesigned, EachDesignIsBrokenAtTheStartAndPassableWithinItsAllowance) {
   }
 }
 
+// Level 1000-2's designed platforms: once both switches have moved them, with the bought
+// blocks that fired them, they carry the road.
+TEST(LevelDesigned, TheCemeteryPlatformsCarryTheRoadOnceBothSwitchesHaveMoved) {
+  const LevelRecord& record = *returnLevelTable("1000_2");
+  GridInfoMap special = record.SpecialGird;
+  gridInfo bought;
+  ASSERT_TRUE(decodeCellCode("1n", bought));
+  bought.BlockMassType = BlockMassTypeEnum::Block_Special_Mass;
+  auto withSpecial = [&](const GridInfoMap& cells) {
+    GridInfoMap grid = record.GameGridPoint;
+    for (const auto& [column, rows] : cells) {
+      for (const auto& [row, cell] : rows) grid[column][row] = cell;
+    }
+    return grid;
+  };
+  EXPECT_FALSE(roadComplete(withSpecial(special)));
+  // The first switch: its control cells filled, the platform loses its bottom row and
+  // sinks with what stands on it.
+  const JiguanInfo& down = record.SpecialotherGrid.at(1);
+  for (GridRC rc : down.controlGird) special[rc.r][rc.c] = bought;
+  for (GridRC rc : down.effectGird) {
+    GridInfoColumn lowered;
+    for (const auto& [row, cell] : special[rc.r]) {
+      if (row != rc.c) lowered[row - 1] = cell;
+    }
+    special[rc.r] = lowered;
+  }
+  EXPECT_FALSE(roadComplete(withSpecial(special)));
+  // The second switch: its control square filled, what stands in the growing row rises
+  // and stone floor fills the row.
+  const JiguanInfo& up = record.SpecialotherGrid.at(2);
+  for (GridRC rc : up.controlGird) special[rc.r][rc.c] = bought;
+  gridInfo floor;
+  ASSERT_TRUE(decodeCellCode("1dS", floor));
+  for (GridRC rc : up.effectGird) {
+    GridInfoColumn raised;
+    for (const auto& [row, cell] : special[rc.r]) raised[row + 1] = cell;
+    raised[rc.c] = floor;
+    special[rc.r] = raised;
+  }
+  EXPECT_TRUE(roadComplete(withSpecial(special)));
+}
+
 // The walk agrees with the levels given whole: a level that needs nothing is none.
 TEST(LevelDesigned, NoGivenLevelIsARoadBeforeThePlayerActs) {
   for (const std::string& key : levelCatalogueKeys()) {
