@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -11,7 +16,69 @@
 
 namespace engine::sdl {
 
+struct SdlImageDecoder::Worker {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::filesystem::path> queue;
+  // Requested files: nullopt inside while the decode is pending or running.
+  std::map<std::filesystem::path, std::optional<std::optional<Image>>> results;
+  bool stop = false;
+  std::thread thread;
+
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return stop || !queue.empty(); });
+      if (stop) return;
+      std::filesystem::path file = queue.front();
+      queue.pop_front();
+      lock.unlock();
+      std::optional<Image> img = decodeNow(file);
+      lock.lock();
+      results[file] = std::move(img);
+      changed.notify_all();
+    }
+  }
+};
+
+SdlImageDecoder::SdlImageDecoder() = default;
+
+SdlImageDecoder::~SdlImageDecoder() {
+  if (!worker_) return;
+  {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->stop = true;
+  }
+  worker_->changed.notify_all();
+  worker_->thread.join();
+}
+
+void SdlImageDecoder::prefetch(const std::filesystem::path& file) {
+  if (!worker_) {
+    worker_ = std::make_unique<Worker>();
+    worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+  }
+  std::lock_guard<std::mutex> lock(worker_->mutex);
+  if (worker_->results.count(file)) return;
+  worker_->results.emplace(file, std::nullopt);
+  worker_->queue.push_back(file);
+  worker_->changed.notify_all();
+}
+
 std::optional<Image> SdlImageDecoder::decode(const std::filesystem::path& file) {
+  if (worker_) {
+    std::unique_lock<std::mutex> lock(worker_->mutex);
+    auto it = worker_->results.find(file);
+    if (it != worker_->results.end()) {
+      worker_->changed.wait(lock, [&] { return worker_->results.at(file).has_value(); });
+      auto node = worker_->results.extract(file);
+      return std::move(*node.mapped());
+    }
+  }
+  return decodeNow(file);
+}
+
+std::optional<Image> SdlImageDecoder::decodeNow(const std::filesystem::path& file) {
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   if (!loaded) return std::nullopt;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

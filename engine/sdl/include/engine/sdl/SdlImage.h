@@ -4,6 +4,7 @@
 // subsystem, so tests and snapshots run without any display.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/backend/ImageDecoder.h"
@@ -11,9 +12,25 @@
 
 namespace engine::sdl {
 
+// Decodes with SDL_image. A prefetch hint (an asynchronous request) starts the decode
+// on one worker thread; the later decode() of that file takes the result, waiting for
+// it if need be, so completions still come on the game thread in request order.
 class SdlImageDecoder : public ImageDecoder {
  public:
+  SdlImageDecoder();
+  ~SdlImageDecoder() override;
+  SdlImageDecoder(const SdlImageDecoder&) = delete;
+  SdlImageDecoder& operator=(const SdlImageDecoder&) = delete;
+
   std::optional<Image> decode(const std::filesystem::path& file) override;
+  void prefetch(const std::filesystem::path& file) override;
+
+  // Decodes on the calling thread.
+  static std::optional<Image> decodeNow(const std::filesystem::path& file);
+
+ private:
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
 };
 
 // Draws through an SdlRenderDevice on a w x h surface (one pixel per design pixel) and
