@@ -8,7 +8,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -23,7 +22,9 @@ struct SdlImageDecoder::Worker {
   // Requested files: nullopt inside while the decode is pending or running.
   std::map<std::filesystem::path, std::optional<std::optional<Image>>> results;
   bool stop = false;
-  std::thread thread;
+  // An SDL thread rather than std::thread: SDL frees its per-thread state (the error
+  // text a failed decode leaves) only for threads it started itself.
+  SDL_Thread* thread = nullptr;
 
   void run() {
     std::unique_lock<std::mutex> lock(mutex);
@@ -50,13 +51,22 @@ SdlImageDecoder::~SdlImageDecoder() {
     worker_->stop = true;
   }
   worker_->changed.notify_all();
-  worker_->thread.join();
+  if (worker_->thread) SDL_WaitThread(worker_->thread, nullptr);
 }
 
 void SdlImageDecoder::prefetch(const std::filesystem::path& file) {
   if (!worker_) {
     worker_ = std::make_unique<Worker>();
-    worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+    worker_->thread = SDL_CreateThread(
+        [](void* w) {
+          static_cast<Worker*>(w)->run();
+          return 0;
+        },
+        "picture-decoder", worker_.get());
+    if (!worker_->thread) {
+      worker_.reset();  // no thread: decode() simply decodes when asked
+      return;
+    }
   }
   std::lock_guard<std::mutex> lock(worker_->mutex);
   if (worker_->results.count(file)) return;
