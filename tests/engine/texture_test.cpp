@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/director/Director.h"
+#include "engine/headless/HeadlessApp.h"
 #include "engine/res/Animation.h"
 #include "engine/res/AnimationCache.h"
 #include "engine/res/FileUtils.h"
@@ -192,6 +194,29 @@ TEST_F(Resources, CachedAnimationIsSharedAndMissingOnesStillShowAFrame) {
   ASSERT_EQ(m->getFrames().size(), 1u);
   EXPECT_TRUE(m->getFrames()[0]->isPlaceholder());
   EXPECT_EQ(m, cache.getAnimation("nothing"));
+}
+
+TEST(AsyncInTheFrameLoop, CompletesInTheCompletionPhaseOfTheNextFrame) {
+  headless::HeadlessApp app;
+  Director& d = Director::get();
+  std::vector<std::pair<std::string, uint64_t>> done;
+  auto request = [&](std::string name) {
+    TextureCache::get().addImageAsync(name, [&, name](Ptr<Texture> t) {
+      EXPECT_EQ(d.currentPhase(), FramePhase::Completions);
+      EXPECT_TRUE(t->isPlaceholder());
+      done.emplace_back(name, d.frameIndex());
+    });
+  };
+  request("before.png");
+  EXPECT_TRUE(done.empty());
+  app.step(2);
+  // Made inside frame 3's update phase: due in frame 4, not in frame 3.
+  uint64_t hook = d.addPhaseHook(FramePhase::Updates, [&](Nanos) {
+    if (d.frameIndex() == 3) request("during.png");
+  });
+  app.step(3);
+  d.removePhaseHook(hook);
+  EXPECT_EQ(done, (std::vector<std::pair<std::string, uint64_t>>{{"before.png", 1}, {"during.png", 4}}));
 }
 
 }  // namespace

@@ -196,14 +196,22 @@ std::vector<std::string> wrap(const std::vector<std::string>& ws, size_t maxChar
 }
 
 void textBlock(Image& img, const std::vector<std::string>& lines, Color4B c,
-               std::optional<Color4B> rim = std::nullopt) {
+               std::optional<Color4B> rim = std::nullopt, int scale = 1) {
   if (lines.empty()) return;
-  int maxLines = std::max(1, (img.height - 4) / (BitmapFont::kCellHeight + 1));
+  int lineH = (BitmapFont::kCellHeight + 1) * scale;
+  int maxLines = std::max(1, (img.height - 4) / lineH);
   size_t n = std::min(lines.size(), static_cast<size_t>(maxLines));
-  int lineH = BitmapFont::kCellHeight + 1;
   int top = img.height / 2 - static_cast<int>(n) * lineH / 2;
   for (size_t i = 0; i < n; ++i)
-    centredText(img, img.width / 2, top + static_cast<int>(i) * lineH + 4, lines[i], 1, c, rim);
+    centredText(img, img.width / 2, top + static_cast<int>(i) * lineH + lineH / 2, lines[i], scale, c, rim);
+}
+
+// Big pictures get big letters, so a full-screen placeholder still reads.
+int labelScale(const Image& img) { return std::clamp(std::min(img.width, img.height) / 60, 1, 6); }
+
+// Word-wrapped label lines for the picture's width at that scale.
+std::vector<std::string> labelLines(const Image& img, std::string_view text, int scale) {
+  return wrap(words(text), static_cast<size_t>(std::max(1, (img.width - 4) / (6 * scale))));
 }
 
 // ---- material patterns: a per-pixel tint on the fill colour
@@ -261,7 +269,10 @@ void paintPolygon(Image& img, const PlaceholderSpec& s) {
   if (!s.label.empty()) {
     Vec2 c = centroid(px);
     int scale = fitScale(s.label, img.width / 2, img.height / 3, 2);
-    centredText(img, static_cast<int>(c.x), static_cast<int>(c.y), s.label, scale, contrasting(fill));
+    // A rim in the opposite tone keeps the word readable over any pattern.
+    Color4B ink = contrasting(fill);
+    Color4B rim = luminance(ink) > 128 ? Color4B{30, 30, 36, 170} : Color4B{255, 255, 255, 170};
+    centredText(img, static_cast<int>(c.x), static_cast<int>(c.y), s.label, scale, ink, rim);
   }
 }
 
@@ -355,8 +366,8 @@ void paintFrame(Image& img, const PlaceholderSpec& s) {
     }
   }
   std::string stem = s.stem.empty() ? baseStem(s.name) : s.stem;
-  textBlock(img, wrap(words(stem), static_cast<size_t>(std::max(1, (img.width - 4) / 6))),
-            contrasting(fill));
+  int scale = labelScale(img);
+  textBlock(img, labelLines(img, stem, scale), contrasting(fill), std::nullopt, scale);
   // The frame number on a dark badge in the top-right corner.
   std::string num = std::to_string(n);
   int bw = textWidth(num, 1) + 6, bh = 11;
@@ -395,8 +406,8 @@ void paintIcon(Image& img, const PlaceholderSpec& s) {
     }
   }
   std::string label = s.caption.empty() ? baseStem(s.name) : s.caption;
-  textBlock(img, wrap(words(label), static_cast<size_t>(std::max(1, (img.width - 4) / 6))),
-            contrasting(fill));
+  int scale = labelScale(img);
+  textBlock(img, labelLines(img, label, scale), contrasting(fill), std::nullopt, scale);
 }
 
 void paintBroken(Image& img, const PlaceholderSpec& s) {
@@ -412,7 +423,8 @@ void paintBroken(Image& img, const PlaceholderSpec& s) {
       if (d1 < 1.5f || d2 < 1.5f) img.set(x, y, red);
     }
   }
-  textBlock(img, wrap(words(baseStem(s.name)), static_cast<size_t>(std::max(1, (w - 4) / 6))), kDark);
+  int scale = labelScale(img);
+  textBlock(img, labelLines(img, baseStem(s.name), scale), kDark, std::nullopt, scale);
 }
 
 void paintDot(Image& img) {
