@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Armature.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/host/HostLog.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/input/Menu.h"
 #include "engine/input/Touch.h"
@@ -101,6 +103,22 @@ TEST(Headless, TapDragAndPinchReachTheListeners) {
                                            "moved 125", "moved 275", "pinch 150", "moved 100", "moved 300",
                                            "pinch 200", "ended", "ended"}));
   EXPECT_EQ(app.frameIndex(), 10u);
+}
+
+TEST(Headless, DeferredHostCallsAndArmaturePlaybackRunInTheirPhases) {
+  HeadlessApp app;
+  auto s = Scene::create();
+  Director::get().runWithScene(s);
+  std::vector<std::string> log;
+  host::deferToNextFrame([&] { log.push_back("host @" + std::to_string(app.frameIndex())); });
+  auto a = Armature::create("Nothing");
+  s->addChild(a);
+  a->getAnimation().setMovementEventCallback([&](Armature&, MovementEvent e, const std::string&) {
+    if (e == MovementEvent::Complete) log.push_back("complete");
+  });
+  a->getAnimation().play("XZ", -1, 0);
+  app.advance(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"host @1", "complete"}));
 }
 
 TEST(Headless, DumpTreeAndFindAllShowTheRunningTree) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/anim/Armature.h"
 #include "engine/base/Log.h"
+#include "engine/host/HostLog.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -156,6 +159,17 @@ void Director::end() {
 }
 
 // ---------------------------------------------------------------- frame
+
+TextureCache& Director::textures() { return TextureCache::get(); }
+
+void Director::wireEngineModules() {
+  if (modulesWired_) return;
+  modulesWired_ = true;
+  // Host calls deferred to "the next frame" come first in it, as completions do
+  // (the texture cache hooks itself in on its first asynchronous request).
+  addPhaseHook(FramePhase::Completions, [this](Nanos) { host::runDeferredCalls(frame_); });
+  addPhaseHook(FramePhase::Playback, [this](Nanos dt) { ArmatureAnimation::advanceAll(dt, frame_); });
+}
 
 uint64_t Director::addPhaseHook(FramePhase phase, PhaseHook fn) {
   uint64_t id = nextHookId_++;

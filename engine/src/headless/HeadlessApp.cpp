@@ -14,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostLog.h"
+#include "engine/host/PimVideo.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/Placeholder.h"
@@ -45,7 +46,11 @@ HeadlessApp::HeadlessApp(HeadlessConfig config) : config_(std::move(config)), co
   if (!config_.resourceRoot.empty()) FileUtils::get().setResourceRoot(config_.resourceRoot);
   if (config_.store == StoreKind::File) KeyValueStore::openFile(config_.saveDir);
   else KeyValueStore::useMemory();
+  TextureCache::get().setAsyncLatencyFrames(config_.asyncLatencyFrames);
+  host::PimVideo::setVideoSeconds(config_.videoSeconds);
+  host::setShakeSeed(config_.seed);
   Director& d = Director::get();
+  d.wireEngineModules();
   d.setFrameNs(config_.frameNs);
   d.setFrameSize(config_.design);
   d.setDesignResolution(config_.design.width, config_.design.height, FitPolicy::FixedWidth);

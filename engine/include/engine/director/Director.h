@@ -23,6 +23,7 @@ namespace engine {
 
 class Node;
 class Scene;
+class TextureCache;
 
 enum class FitPolicy { FixedWidth };
 
@@ -85,12 +86,18 @@ class Director {
   Scheduler& scheduler() { return scheduler_; }
   TouchDispatcher& touches() { return touches_; }
   ActionManager& actions() { return actions_; }
+  // The current texture cache (TextureCache::get()).
+  TextureCache& textures();
 
   // Work the other modules hook into the frame phases (async completions in phase 1,
   // armature playback in phase 4). Hooks run in registration order; the id removes one.
   using PhaseHook = std::function<void(Nanos dt)>;
   uint64_t addPhaseHook(FramePhase phase, PhaseHook fn);
   void removePhaseHook(uint64_t id);
+  // Hooks the engine's own frame work into the phases: deferred host calls in the
+  // completion phase, armature playback in the playback phase. The drivers (headless,
+  // desktop) call it once per director; calling it again does nothing.
+  void wireEngineModules();
 
   // Keeps a removed node alive until the release phase of this (or the next) frame.
   void deferRelease(Ptr<Node> node);
@@ -130,6 +137,7 @@ class Director {
   };
   std::vector<Hook> hooks_;
   uint64_t nextHookId_ = 1;
+  bool modulesWired_ = false;
 
   std::vector<Ptr<Node>> release_;
 
