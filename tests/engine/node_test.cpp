@@ -9,7 +9,9 @@
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/DrawContext.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -300,6 +302,20 @@ TEST_F(NodeTest, AddingANodeThatHasAParentMovesIt) {
   EXPECT_EQ(a->getChildrenCount(), 0u);
   EXPECT_TRUE(n->isRunning());
   EXPECT_EQ(n->getScene(), scene.get());
+}
+
+TEST_F(NodeTest, AColourLayerFillsItsRectangleAtItsOpacity) {
+  auto layer = LayerColor::create(Color4B{255, 0, 0, 255}, 100, 50);
+  layer->setPosition({10, 10});
+  layer->setOpacity(128);
+  scene->addChild(layer);
+  Image img = renderToImage(*scene, 200, 100);
+  // Rows run from the top: design y = 20 is row 79.
+  Color4B inside = img.at(20, 79), outside = img.at(150, 79);
+  EXPECT_NEAR(inside.r, 128, 1);
+  EXPECT_EQ(inside.g, 0);
+  EXPECT_EQ(outside.r, 0);
+  EXPECT_EQ(LayerColor::create()->getContentSize(), Director::get().getVisibleSize());
 }
 
 }  // namespace

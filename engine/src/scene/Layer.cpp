@@ -1,6 +1,7 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/DrawContext.h"
 #include "engine/scene/LayerColor.h"
 
 namespace engine {
@@ -29,6 +30,19 @@ void LayerColor::setFillColor(Color4B c) {
 Color4B LayerColor::getFillColor() const {
   Color3B c = getColor();
   return Color4B{c.r, c.g, c.b, getOpacity()};
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void LayerColor::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
+  if (opacity == 0) return;
+  Size s = getContentSize();
+  Color3B c = ctx.color();
+  ctx.fillPolygon({world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
+                   world.apply({0, s.height})},
+                  Color4B{c.r, c.g, c.b, opacity});
 }
 
 }  // namespace engine

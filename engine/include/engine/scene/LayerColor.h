@@ -12,6 +12,8 @@ class LayerColor : public Layer {
   void setFillColor(Color4B c);
   // The colour with the node's own colour and opacity.
   Color4B getFillColor() const;
+  // Fills the content rectangle with the displayed colour at the displayed opacity.
+  void draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const override;
 };
 
 }  // namespace engine
