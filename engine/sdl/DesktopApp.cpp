@@ -13,7 +13,6 @@
 namespace engine::sdl {
 namespace {
 
-constexpr int64_t kStepNs = 16'666'667;  // the fixed 60 Hz simulation step
 // Wheel pinch: two touches this far either side of the cursor, spread per notch.
 constexpr float kPinchHalfSpan = 100.0f;
 constexpr float kPinchPerNotch = 1.1f;
@@ -103,6 +102,17 @@ bool DesktopApp::open() {
   device_ = std::make_unique<SdlRenderDevice>(renderer_, design_);
   updateViewport();
   return true;
+}
+
+int FixedStepClock::advance(int64_t elapsedNs) {
+  if (elapsedNs > 0) accumulator_ += elapsedNs;
+  int steps = 0;
+  while (accumulator_ >= kStepNs && steps < kMaxSteps) {
+    accumulator_ -= kStepNs;
+    ++steps;
+  }
+  if (accumulator_ >= kStepNs) accumulator_ %= kStepNs;
+  return steps;
 }
 
 Letterbox Letterbox::fit(int outputW, int outputH, Size design) {
@@ -316,26 +326,20 @@ int DesktopApp::run() {
 
   const double ticksPerNs = SDL_GetPerformanceFrequency() / 1e9;
   Uint64 last = SDL_GetPerformanceCounter();
-  int64_t accumulator = kStepNs;  // the first frame steps at once
+  FixedStepClock clock;
   while (!quit_) {
     Uint64 nowTicks = SDL_GetPerformanceCounter();
-    accumulator += static_cast<int64_t>((nowTicks - last) / ticksPerNs);
+    int64_t elapsed = static_cast<int64_t>((nowTicks - last) / ticksPerNs);
     last = nowTicks;
     pollEvents();
     if (quit_) break;
-    int steps = 0;
-    while (accumulator >= kStepNs && steps < kMaxCatchUpSteps) {
+    int steps = clock.advance(elapsed);
+    for (int i = 0; i < steps; ++i)
       if (hooks_.step) hooks_.step();
-      accumulator -= kStepNs;
-      ++steps;
-    }
-    // After a stall (a dragged window, a breakpoint) the backlog is dropped rather
-    // than replayed: the game slows down instead of jumping.
-    if (accumulator >= kStepNs) accumulator = 0;
     if (steps > 0) {
       renderFrame();
     } else {
-      SDL_Delay(1);
+      SDL_Delay(1);  // nothing new to show; without vsync this would spin
     }
   }
   if (options_.screenshot && hooks_.screenshot) hooks_.screenshot(*options_.screenshot);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "TexturePixels.h"
+#include "engine/base/Log.h"
 
 namespace engine::sdl {
 namespace {
@@ -128,9 +130,16 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture& t) {
   }
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        px.image->width, px.image->height);
-  if (!tex) return nullptr;
-  SDL_UpdateTexture(tex, nullptr, px.image->rgba.data(), px.image->width * 4);
-  ++stats_.uploads;
+  if (tex) {
+    SDL_UpdateTexture(tex, nullptr, px.image->rgba.data(), px.image->width * 4);
+    ++stats_.uploads;
+  } else {
+    // Too large for the GPU, say. The failure is cached like a texture, so it is not
+    // retried every frame; a changed picture tries again.
+    Log::once("sdl-texture:" + std::to_string(px.id),
+              "cannot upload a " + std::to_string(px.image->width) + "x" +
+                  std::to_string(px.image->height) + " picture: " + SDL_GetError());
+  }
   Cached c;
   c.texture = tex;
   c.width = px.image->width;

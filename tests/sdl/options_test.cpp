@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,49 @@ TEST(Letterbox, FitsCentresAndMapsBackToDesignPoints) {
   // A click in a bar lands outside the design area, never clamped onto its edge.
   Letterbox tall = Letterbox::fit(1334, 1000, design);
   EXPECT_GT(tall.toDesign(600, 10).y, 750);
+}
+
+}  // namespace
+
+namespace {
+
+// Total steps over one second of frames at a display rate, and the most in one frame.
+struct Outcome {
+  int total = 0, most = 0, renderedWithoutStep = 0;
+};
+Outcome runFor(int displayHz, int frames) {
+  engine::sdl::FixedStepClock clock;
+  Outcome o;
+  int64_t frameNs = 1'000'000'000 / displayHz;
+  for (int i = 0; i < frames; ++i) {
+    int s = clock.advance(i == 0 ? 0 : frameNs);
+    o.total += s;
+    o.most = std::max(o.most, s);
+    o.renderedWithoutStep += s == 0;
+  }
+  return o;
+}
+
+TEST(FixedStepClock, SimulatesSixtyStepsASecondWhateverTheDisplayRate) {
+  struct Case {
+    int hz;
+    int mostPerFrame;
+  };
+  for (Case c : {Case{60, 1}, Case{144, 1}, Case{240, 1}, Case{30, 2}, Case{24, 3}}) {
+    Outcome o = runFor(c.hz, c.hz * 10 + 1);  // ten seconds of frames
+    EXPECT_NEAR(o.total, 600, 2) << c.hz << " Hz";
+    EXPECT_EQ(o.most, c.mostPerFrame) << c.hz << " Hz";
+  }
+  EXPECT_GT(runFor(144, 145).renderedWithoutStep, 0) << "a fast display idles between steps";
+}
+
+TEST(FixedStepClock, AStallCatchesUpAtMostFiveStepsAndDropsTheRest) {
+  engine::sdl::FixedStepClock clock;
+  EXPECT_EQ(clock.advance(0), 1);  // the first frame steps at once
+  EXPECT_EQ(clock.advance(2'000'000'000), 5);
+  // The backlog is gone: the next normal frame is one step again.
+  EXPECT_EQ(clock.advance(16'666'667), 1);
+  EXPECT_EQ(clock.advance(-5), 0) << "a clock going backwards adds nothing";
 }
 
 }  // namespace

@@ -28,6 +28,22 @@ class SdlRenderDevice;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+// The fixed 60 Hz simulation against the display's own rate: real time accumulates,
+// and each rendered frame runs the whole steps it covers, at most kMaxSteps; a longer
+// stall (a dragged window, a breakpoint) is dropped, so the game slows rather than jumps.
+class FixedStepClock {
+ public:
+  static constexpr int64_t kStepNs = 16'666'667;
+  static constexpr int kMaxSteps = 5;
+  // The first call steps at once.
+  FixedStepClock() : accumulator_(kStepNs) {}
+  // Steps to run for a rendered frame that began elapsedNs after the previous one.
+  int advance(int64_t elapsedNs);
+
+ private:
+  int64_t accumulator_;
+};
+
 // Where the design area lies in the renderer's output: the largest uniform scale that
 // fits, centred, with black bars on the two remaining sides.
 struct Letterbox {
@@ -52,7 +68,6 @@ struct DesktopHooks {
 class DesktopApp {
  public:
   static constexpr int kDesignWidth = 1334;
-  static constexpr int kMaxCatchUpSteps = 5;
 
   DesktopApp(DesktopOptions options, DesktopHooks hooks);
   ~DesktopApp();
