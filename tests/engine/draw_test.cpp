@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/backend/RenderDevice.h"
+#include "engine/director/Director.h"
+#include "engine/headless/HeadlessApp.h"
+#include "engine/scene/Scene.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawContext.h"
@@ -140,6 +143,8 @@ TEST(Clipping, ChildrenShowOnlyInsideTheStencilsWorldBox) {
   EXPECT_EQ(dev.pixelAt(36, 20).a, 0);
   EXPECT_EQ(dev.pixelAt(20, 31).a, 0);
   EXPECT_EQ(dev.pixelAt(50, 70).r, 100) << "the clip ends with the clipping node";
+  Image shot = renderToImage(*root, 100, 100, {0, 0, 0, 0});
+  EXPECT_EQ(shot.hash(), dev.image().hash());
   EXPECT_FLOAT_EQ(clip->getAlphaThreshold(), 0.1f);
 
   // Nested clips intersect.
@@ -274,6 +279,21 @@ TEST(Particles, DefaultEmitterIsDeterministicAndStops) {
   Color4F c{0.2f, 0.4f, 0.6f, 0.8f};
   p2->setStartColor(c);
   EXPECT_EQ(p2->getStartColor(), c);
+}
+
+TEST(Particles, MoveOnlyWhenDrawnUnlessAskedToStepEveryFrame) {
+  headless::HeadlessApp app;
+  auto scene = Scene::create();
+  Director::get().runWithScene(scene);
+  auto quiet = ParticleSystem::create("a.plist");
+  scene->addChild(quiet);
+  ParticleSystem::setSimulateEveryFrame(true);
+  auto busy = ParticleSystem::create("b.plist");
+  scene->addChild(busy);
+  app.step(30);
+  ParticleSystem::setSimulateEveryFrame(false);
+  EXPECT_EQ(quiet->particleCount(), 0u);
+  EXPECT_GT(busy->particleCount(), 0u);
 }
 
 }  // namespace

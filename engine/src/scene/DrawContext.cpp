@@ -99,4 +99,13 @@ std::optional<Rect> DrawContext::currentClip() const {
 
 void DrawContext::applyClip() { device_.setClipRect(currentClip()); }
 
+Image renderToImage(const Node& root, int width, int height, Color4B background, Nanos time) {
+  SoftwareDevice dev(width, height);
+  dev.clear(background);
+  DrawContext ctx(dev);
+  ctx.setTime(time);
+  ctx.drawTree(root);
+  return std::move(dev.image());
+}
+
 }  // namespace engine

@@ -17,6 +17,7 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 uint64_t gBaseSeed = 0x5eedULL;
 uint64_t gMade = 0;
+bool gEveryFrame = false;
 
 Ptr<Texture> softDot() {
   static Ptr<Texture> dot = [] {
@@ -56,6 +57,14 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 void ParticleSystem::setBaseSeed(uint64_t seed) {
   gBaseSeed = seed;
   gMade = 0;
+}
+
+void ParticleSystem::setSimulateEveryFrame(bool on) { gEveryFrame = on; }
+bool ParticleSystem::simulatesEveryFrame() { return gEveryFrame; }
+
+void ParticleSystem::onEnter() {
+  Node::onEnter();
+  if (gEveryFrame) scheduleUpdate([this](Seconds dt) { simulate(dt); });
 }
 
 Ptr<ParticleSystem> ParticleSystem::createDefault(std::string_view name) {
@@ -206,7 +215,9 @@ void ParticleSystem::step(float dt, const Affine& world) {
 void ParticleSystem::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
   auto* self = const_cast<ParticleSystem*>(this);
   Nanos now = ctx.time();
-  if (!everDrawn_) {
+  if (gEveryFrame) {
+    // The frame loop moves them; drawing only shows them.
+  } else if (!everDrawn_) {
     // The first time it is seen, show the emitter as if it had been running a while.
     everDrawn_ = true;
     self->simulate(std::min(1.0, static_cast<double>(life_ + std::max(0.0f, lifeVar_))), world);

@@ -76,4 +76,8 @@ class DrawContext {
   size_t nodesDrawn_ = 0;
 };
 
+// Draws root (placed by its parents) into a fresh width x height CPU picture, one pixel
+// per design pixel: what a headless test can look at without any SDL.
+Image renderToImage(const Node& root, int width, int height, Color4B background = {0, 0, 0, 255}, Nanos time = 0);
+
 }  // namespace engine

@@ -36,6 +36,11 @@ class ParticleSystem : public Node {
   static Ptr<ParticleSystem> createDefault(std::string_view name = "particles");
   // Seeds every emitter made from now on (headless runs fix it from their config).
   static void setBaseSeed(uint64_t seed);
+  // Off (the default): particles move only while drawn. On: every emitter that enters
+  // the running scene steps in the per-frame updates instead, drawn or not (headless
+  // runs that want to watch particles).
+  static void setSimulateEveryFrame(bool on);
+  static bool simulatesEveryFrame();
 
   const std::string& description() const { return description_; }
   bool loadedFromFile() const { return fromFile_; }
@@ -104,6 +109,7 @@ class ParticleSystem : public Node {
   void simulate(Seconds dt) { simulate(dt, nodeToWorldTransform()); }
 
   void draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const override;
+  void onEnter() override;
 
  private:
   struct Particle {
