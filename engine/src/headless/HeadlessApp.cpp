@@ -16,8 +16,10 @@
 #include "engine/host/HostLog.h"
 #include "engine/host/PimVideo.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/res/AnimationCache.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/Placeholder.h"
+#include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +30,8 @@ namespace engine::headless {
 void HeadlessApp::resetSingletons() {
   // The director first: its scenes exit while every service they may call still exists.
   Director::resetInstance();
+  AnimationCache::resetInstance();
+  SpriteFrameCache::resetInstance();
   TextureCache::resetInstance();
   ArmatureDataManager::resetInstance();
   LayoutLoader::resetInstance();
