@@ -15,6 +15,9 @@
 #include "engine/headless/HeadlessApp.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sdl/SdlImage.h"
@@ -175,6 +178,36 @@ TEST_F(Snapshot, IsByteStableAndMissingPicturesShowPlaceholders) {
   auto img = sdl::SdlImageDecoder().decode(root_ / "a.png");
   ASSERT_TRUE(img);
   EXPECT_NE(str(at(*img, 320, 180)), str(kBlack));
+}
+
+TEST_F(Snapshot, ColourLayersRenderTexturesAndParticlesShow) {
+  auto scene = Scene::create();
+  auto layer = LayerColor::create(Color4B{0, 0, 255, 255}, 100, 100);  // (0,0)-(100,100)
+  scene->addChild(layer);
+  // A render texture: red, with a white square drawn into its lower-left quarter.
+  auto rt = RenderTexture::create(80, 80);
+  rt->clear(1, 0, 0, 1);
+  auto inner = sprite("white.png", {20, 20}, 0.4f);  // 40 x 40 in buffer pixels
+  rt->begin();
+  rt->draw(*inner);
+  rt->end();
+  rt->setPosition(300, 100);  // shown centred: (260,60)-(340,140)
+  scene->addChild(rt);
+  auto particles = ParticleSystem::createDefault("sparkle");
+  particles->setPosition(500, 180);
+  scene->addChild(particles);
+
+  Director::get().runWithScene(scene);
+  app_->step(30);
+  Image img = shoot("kinds.png");
+  EXPECT_EQ(str(at(img, 50, 50)), str(kBlue)) << "colour layer";
+  EXPECT_EQ(str(at(img, 320, 120)), str(kRed)) << "render texture ground";
+  EXPECT_EQ(str(at(img, 275, 75)), str(kWhite)) << "what was drawn into the render texture";
+  EXPECT_EQ(str(at(img, 350, 100)), str(kBlack)) << "outside the render texture";
+  int lit = 0;
+  for (int y = 80; y < 280; ++y)
+    for (int x = 400; x < 600; ++x) lit += at(img, x, y).r + at(img, x, y).g + at(img, x, y).b > 60;
+  EXPECT_GT(lit, 20) << "the emitter shows particles after half a second";
 }
 
 TEST_F(Snapshot, WithoutTheBackEndInstalledItReportsFailure) {
