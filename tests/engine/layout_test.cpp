@@ -184,6 +184,12 @@ TEST_F(LayoutTest, TimelineInterpolatesSteppedAndLinearTracks) {
   EXPECT_EQ(tl->currentFrame(), 10);
   EXPECT_NEAR(sprite->getPositionX(), 430, 1e-3);
   EXPECT_EQ(seg->getNumberOfRunningActions(), 1u);
+
+  // The game may take a tracked node out of the layout while the timeline runs.
+  inner->removeFromParent();
+  inner.reset();
+  frames(130);
+  EXPECT_EQ(tl->currentFrame(), 20);
 }
 
 TEST_F(LayoutTest, TimelinePauseAndOnceAndMissingTimeline) {

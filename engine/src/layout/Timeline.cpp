@@ -88,10 +88,10 @@ void Timeline::startWithTarget(Node* target) {
 void Timeline::resolve() {
   trackNodes_.clear();
   for (const auto& tr : desc_->tracks) {
-    Node* n = nullptr;
+    WeakPtr<Node> n;
     if (target_) {
-      if (target_->getName() == tr.node) n = target_;
-      else if (auto f = target_->findByName(tr.node)) n = f.get();
+      if (target_->getName() == tr.node) n = target_->weak_from_this();
+      else n = target_->findByName(tr.node);
     }
     trackNodes_.push_back(n);
   }
@@ -121,7 +121,7 @@ void Timeline::stop() {
 void Timeline::apply(double frame) {
   if (trackNodes_.size() != desc_->tracks.size()) resolve();
   for (size_t i = 0; i < desc_->tracks.size(); ++i) {
-    Node* n = trackNodes_[i];
+    Ptr<Node> n = trackNodes_[i].lock();
     const TimelineTrack& tr = desc_->tracks[i];
     if (!n || tr.keys.empty()) continue;
     size_t k = 0;
