@@ -1,5 +1,7 @@
 #include "engine/res/Texture.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,8 +51,17 @@ Ptr<Texture> Texture::dynamic(std::string name, int width, int height) {
 const Image& Texture::image() const {
   if (!painted_) {
     painted_ = true;
-    if (spec_) image_ = PlaceholderPainter::paint(*spec_);
-    else image_ = Image(pixelsWide(), pixelsHigh());
+    // A mistaken manifest size must not take the memory with it: beyond this many
+    // pixels the picture is shown as one flat grey pixel stretched over its size.
+    constexpr double kMaxPixels = 8192.0 * 8192.0;
+    if (static_cast<double>(size_.width) * size_.height > kMaxPixels) {
+      Log::once("texture-too-big:" + name_, "picture \"" + name_ + "\" is too big to paint; shown flat");
+      image_ = Image(1, 1, {128, 128, 128, 255});
+    } else if (spec_) {
+      image_ = PlaceholderPainter::paint(*spec_);
+    } else {
+      image_ = Image(pixelsWide(), pixelsHigh());
+    }
   }
   return image_;
 }
