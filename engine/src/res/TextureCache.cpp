@@ -53,8 +53,10 @@ Ptr<Texture> TextureCache::addImage(std::string_view name) {
 }
 
 void TextureCache::attachToFrameLoop() {
-  Director* d = Director::instanceIfAny();
-  if (!d || d == hookedDirector_) return;
+  // Made here if need be: a request made before anything else asked for the director
+  // must still complete once frames run.
+  Director* d = &Director::get();
+  if (d == hookedDirector_) return;
   hookedDirector_ = d;
   // Completions belong to the first phase of a frame; the hook finds whichever cache
   // is current when it runs.
