@@ -257,6 +257,23 @@ TEST_F(NodeTest, EnterRunsParentFirstAndExitRunsChildrenFirst) {
   EXPECT_FALSE(b->isRunning());
 }
 
+TEST_F(NodeTest, TreeChangesInsideEnterAndExitCallBacksKeepRunningStatesTrue) {
+  auto a = Node::create();
+  auto late = Node::create();
+  auto gone = Node::create();
+  a->addChild(gone);
+  a->setOnEnter([&] { gone->removeFromParent(); });
+  a->setOnExit([&] { a->addChild(late); });
+  scene->addChild(a);
+  EXPECT_FALSE(gone->isRunning());
+  a->removeFromParent();
+  EXPECT_FALSE(a->isRunning());
+  EXPECT_EQ(late->getParent(), a.get());
+  EXPECT_FALSE(late->isRunning());
+  a->setOnEnter(nullptr);
+  a->setOnExit(nullptr);
+}
+
 TEST_F(NodeTest, ARemovedNodeLivesUntilTheReleasePhase) {
   int64_t base = Node::liveCount();
   auto n = Node::create();

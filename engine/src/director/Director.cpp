@@ -198,7 +198,16 @@ void Director::deferRelease(Ptr<Node> node) {
 }
 
 void Director::runFrame() {
+  if (inFrame_) {
+    // A frame run from inside a frame's call-back would step everything twice over.
+    Log::once("runFrame re-entered", "runFrame called from inside a frame; ignored");
+    return;
+  }
   inFrame_ = true;
+  struct EndOfFrame {
+    bool& flag;
+    ~EndOfFrame() { flag = false; }
+  } endOfFrame{inFrame_};
   ++frame_;
   nowNs_ += frameNs_;
   const Nanos dt = frameNs_;
@@ -222,7 +231,6 @@ void Director::runFrame() {
     release_.clear();
   }
   runHooks(FramePhase::Release, dt);
-  inFrame_ = false;
 }
 
 }  // namespace engine

@@ -331,6 +331,11 @@ void Node::exitTree() {
   }
   onExit();
   running_ = false;
+  // A child added by the exit call-back entered at once; it leaves with its parent.
+  kids = children_;
+  for (auto& c : kids) {
+    if (c->parent_ == this && c->running_) c->exitTree();
+  }
 }
 
 void Node::cleanup() {
