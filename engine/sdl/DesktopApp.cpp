@@ -48,6 +48,17 @@ bool DesktopApp::open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
+  // With no display named at all there is nothing to probe; asking SDL anyway only adds
+  // its own driver complaints before the same answer. SDL_VIDEODRIVER still lets a
+  // console driver be chosen explicitly.
+  auto set = [](const char* v) {
+    const char* e = std::getenv(v);
+    return e && *e;
+  };
+  if (!options_.offscreen && !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "no display available; use --offscreen or run under xvfb-run\n");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (options_.offscreen) {
       std::fprintf(stderr, "cannot start video: %s\n", SDL_GetError());

@@ -121,6 +121,11 @@ TEST_F(Desktop, WithoutADisplayItSaysSoInsteadOfRunningInvisibly) {
               std::string::npos)
         << driver << ": " << r.output;
   }
+  // Nothing named at all: the same answer, without SDL's own complaints first.
+  GameRun r = runGame("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                      "--frames 3 " + saveArg());
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_EQ(r.output, "no display available; use --offscreen or run under xvfb-run\n");
 }
 
 TEST_F(Desktop, ACleanQuitFlushesTheStore) {
