@@ -2,6 +2,7 @@
 // and a clean slate for every app.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,23 @@ TEST(Headless, EachAppStartsFromACleanEngine) {
   EXPECT_FALSE(app.store().contains("curLevel"));
   EXPECT_EQ(Director::get().scheduler().peekNextId(), 1u);
   EXPECT_FALSE(app.console().contains("something odd"));
+}
+
+TEST(Headless, AFileStoreKeepsFlushedValuesForTheNextApp) {
+  HeadlessConfig cfg;
+  cfg.store = headless::StoreKind::File;
+  cfg.saveDir = std::filesystem::path(::testing::TempDir()) / "headless_store";
+  std::filesystem::remove_all(cfg.saveDir);
+  {
+    HeadlessApp app(cfg);
+    app.store().setInt("curLevel", 5);
+    EXPECT_TRUE(app.store().flush().ok());
+  }
+  {
+    HeadlessApp app(cfg);
+    EXPECT_EQ(app.store().getInt("curLevel"), 5);
+  }
+  std::filesystem::remove_all(cfg.saveDir);
 }
 
 TEST(Headless, TapDragAndPinchReachTheListeners) {

@@ -48,8 +48,13 @@ HeadlessApp::HeadlessApp(HeadlessConfig config) : config_(std::move(config)), co
   Clock::setFixedWallSeconds(config_.wallClockSeconds);
   Random::seed(config_.seed);
   if (!config_.resourceRoot.empty()) FileUtils::get().setResourceRoot(config_.resourceRoot);
-  if (config_.store == StoreKind::File) KeyValueStore::openFile(config_.saveDir);
-  else KeyValueStore::useMemory();
+  // A test never writes into the user's real save folder by accident.
+  if (config_.store == StoreKind::File && !config_.saveDir.empty()) {
+    KeyValueStore::openFile(config_.saveDir);
+  } else {
+    if (config_.store == StoreKind::File) Log::warn("headless file store without a save folder: kept in memory");
+    KeyValueStore::useMemory();
+  }
   TextureCache::get().setAsyncLatencyFrames(config_.asyncLatencyFrames);
   host::PimVideo::setVideoSeconds(config_.videoSeconds);
   host::setShakeSeed(config_.seed);

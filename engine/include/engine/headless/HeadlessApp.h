@@ -33,7 +33,7 @@ struct HeadlessConfig {
   Seconds videoSeconds = 0.5;
   bool simulateParticles = false;
   StoreKind store = StoreKind::Memory;
-  std::filesystem::path saveDir;  // for StoreKind::File
+  std::filesystem::path saveDir;  // for StoreKind::File; empty: memory (never the real save)
   bool echoLog = false;           // also print log lines to stderr
 };
 
