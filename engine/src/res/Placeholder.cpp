@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -164,17 +166,20 @@ PlaceholderManifest& PlaceholderManifest::get() {
 
 void PlaceholderManifest::resetInstance() { instanceSlot().reset(); }
 
-PlaceholderManifest::PlaceholderManifest() : doc_(nlohmann::json::parse(kBuiltInManifest)) {}
+PlaceholderManifest::PlaceholderManifest()
+    : doc_(std::make_unique<nlohmann::json>(nlohmann::json::parse(kBuiltInManifest))) {}
+
+PlaceholderManifest::~PlaceholderManifest() = default;
 
 bool PlaceholderManifest::loadFromText(std::string_view text) {
   loaded_ = true;
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     Log::warn("placeholders: manifest is not a JSON object; using built-in defaults");
-    doc_ = nlohmann::json::parse(kBuiltInManifest);
+    *doc_ = nlohmann::json::parse(kBuiltInManifest);
     return false;
   }
-  doc_ = std::move(j);
+  *doc_ = std::move(j);
   return true;
 }
 
@@ -207,13 +212,13 @@ void PlaceholderManifest::ensureLoaded() const {
 
 const nlohmann::json& PlaceholderManifest::document() const {
   ensureLoaded();
-  return doc_;
+  return *doc_;
 }
 
 const nlohmann::json* PlaceholderManifest::armature(std::string_view name) const {
   ensureLoaded();
-  auto it = doc_.find("armatures");
-  if (it == doc_.end() || !it->is_object()) return nullptr;
+  auto it = doc_->find("armatures");
+  if (it == doc_->end() || !it->is_object()) return nullptr;
   auto a = it->find(std::string(name));
   return a == it->end() ? nullptr : &*a;
 }
@@ -221,8 +226,8 @@ const nlohmann::json* PlaceholderManifest::armature(std::string_view name) const
 void PlaceholderManifest::applyMaterial(const std::string& word, PlaceholderSpec& spec) const {
   if (word.empty()) return;
   const nlohmann::json* mat = nullptr;
-  auto mats = doc_.find("materials");
-  if (mats != doc_.end() && mats->is_object()) {
+  auto mats = doc_->find("materials");
+  if (mats != doc_->end() && mats->is_object()) {
     auto m = mats->find(word);
     if (m != mats->end() && m->is_object()) mat = &*m;
   }
@@ -257,8 +262,8 @@ void PlaceholderManifest::applyRule(const nlohmann::json& rule, const std::vecto
 
   if (spec.style == "outline" && spec.polygon.empty()) {
     std::string of = str(rule, "of", caps);
-    auto rules = doc_.find("rules");
-    if (!of.empty() && rules != doc_.end() && rules->is_array()) {
+    auto rules = doc_->find("rules");
+    if (!of.empty() && rules != doc_->end() && rules->is_array()) {
       for (const auto& r : *rules) {
         if (!r.is_object() || !r.contains("polygon")) continue;
         std::string m = r.value("match", "");
@@ -298,13 +303,13 @@ PlaceholderSpec PlaceholderManifest::resolve(std::string_view pictureName) const
   PlaceholderSpec spec;
   spec.name = std::string(pictureName);
   static const std::vector<std::string> none;
-  if (auto d = doc_.find("default"); d != doc_.end() && d->is_object()) {
+  if (auto d = doc_->find("default"); d != doc_->end() && d->is_object()) {
     if (auto s = sizeOf(*d)) spec.size = *s;
     if (auto st = str(*d, "style", none); !st.empty()) spec.style = st;
   }
   std::string_view base = baseName(pictureName);
-  auto rules = doc_.find("rules");
-  if (rules != doc_.end() && rules->is_array()) {
+  auto rules = doc_->find("rules");
+  if (rules != doc_->end() && rules->is_array()) {
     for (const auto& rule : *rules) {
       if (!rule.is_object()) continue;
       std::string pattern = rule.value("match", "");

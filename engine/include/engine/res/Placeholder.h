@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/backend/ImageDecoder.h"
 #include "engine/base/Types.h"
@@ -59,6 +59,9 @@ class PlaceholderManifest {
   static void resetInstance();
 
   PlaceholderManifest();
+  ~PlaceholderManifest();
+  PlaceholderManifest(const PlaceholderManifest&) = delete;
+  PlaceholderManifest& operator=(const PlaceholderManifest&) = delete;
 
   // Replaces the manifest; false (and the built-in defaults stay) when the text is not
   // a JSON object. Either way the manifest counts as loaded.
@@ -80,7 +83,7 @@ class PlaceholderManifest {
   void applyMaterial(const std::string& word, PlaceholderSpec& spec) const;
   void applyDefaultsByName(std::string_view base, PlaceholderSpec& spec) const;
 
-  nlohmann::json doc_;
+  std::unique_ptr<nlohmann::json> doc_;  // held by pointer so users need not parse JSON headers
   mutable bool loaded_ = false;
 };
 
