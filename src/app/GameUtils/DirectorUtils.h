@@ -19,6 +19,7 @@ class Action;
 class DrawNode;
 }  // namespace engine
 class LBlockNode;
+struct GameDataTable;
 
 using GridSpriteList = std::vector<engine::Ptr<LBlockNode>>;
 
@@ -53,6 +54,14 @@ GridVertexTable getSemiLatticeLeftUpVertexPoint(engine::Vec2 centre, bool isRigh
 GridVertexTable getSemiLatticeLeftDownVertexPoint(engine::Vec2 centre, bool isRight);
 GridVertexTable getSemiLatticeRightUpVertexPoint(engine::Vec2 centre, bool isRight);
 GridVertexTable getSemiLatticeRightDownVertexPoint(engine::Vec2 centre, bool isRight);
+
+// A new block of the class the record's shape and material select, made from the
+// record and added to nothing; null for a shape outside 1 to 4, which every caller
+// must check.
+engine::Ptr<LBlockNode> getGameBlock(const GameDataTable& data);
+// getGameBlock, then for a parallelogram the picture mirrored top to bottom with its
+// footprint when the record's isFlip is true: the making of a block for a record.
+engine::Ptr<LBlockNode> makeGameBlock(const GameDataTable& data);
 
 // Sets the blocks of cell (r, c) of the road grid: the given slots from 1 up to the
 // first missing or empty one. Nothing happens when the grid has no record there.
@@ -107,3 +116,36 @@ engine::Ptr<engine::Action> GameAnimate(std::string_view type, bool restoreFirst
                                         engine::Seconds delayPerUnit);
 
 }  // namespace DirectorUtils
+
+// ---- Landing feedback, the water of scene 2, the costume cache and the wobble ----------
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace DirectorUtils {
+
+// Landing class (BlockMoveEffectTypeEnum) of a move of `block` from its present cells
+// into `targetCells`, from the rows fallen and the block's mass.
+int getBlockMoveEffectType(const LBlockNode& block, const std::vector<GridRC>& targetCells);
+// Called when a landing move starts; it has nothing to show.
+void BlockMoveEffectType(LBlockNode& block, int effectType);
+// Called when a landing move ends: dust, the shake of the play scene and the drop sound
+// of the class, then the block's BlockMoveEffect goes back to Block_Move_Not_Effect.
+void BlockMoveEndEffectType(LBlockNode& block, int effectType);
+// Where the landing dust of the block is placed (below the block's node position).
+engine::Vec2 getBlockBottomPoint(const LBlockNode& block);
+
+// Load and unload the skeletal data of a costume (GamePlayerTypeEnum); a number
+// without a costume does nothing.
+void addPlayerCache(int playerType);
+void removePlayerCache(int playerType);
+// Base name of a costume's files, or "" for a number without a costume.
+std::string_view playerCacheName(int playerType);
+
+}  // namespace DirectorUtils
+
+// In scene 2, lays the level's still water under a newly built field, tagged WaterTag.
+void isHaveWater(engine::Node* layer);
+// The wobble of a tapped piece of scenery; a second tap while it wobbles does nothing.
+void yaohuangSprite(engine::Sprite* sprite);

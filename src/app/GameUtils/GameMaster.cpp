@@ -1,0 +1,191 @@
+// The grid bookkeeping of the rules object.
+#include "GameUtils/GameMaster.h"
+
+#include <cassert>
+#include <memory>
+#include <string>
+
+#include <engine/base/Log.h>
+
+#include "GameBlock/LBlockNode.h"
+#include "GameCompent/GameLever.h"
+#include "GameUtils/DirectorUtils.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GamePulleyUtils.h"
+#include "Layers/PlayerBlockLayer.h"
+#include "Layers/TestLineLayer.h"
+
+using namespace GridTypeEnum;
+using namespace BlockMassTypeEnum;
+
+namespace {
+
+bool isHalf(int t) { return t >= Semi_Lattice_Left_Up && t <= Semi_Lattice_Right_Down; }
+
+// The half that fills a cell together with `t`; 0 for anything that is no half.
+int complementOf(int t) {
+  switch (t) {
+    case Semi_Lattice_Left_Up: return Semi_Lattice_Right_Down;
+    case Semi_Lattice_Right_Down: return Semi_Lattice_Left_Up;
+    case Semi_Lattice_Right_Up: return Semi_Lattice_Left_Down;
+    case Semi_Lattice_Left_Down: return Semi_Lattice_Right_Up;
+    default: return 0;
+  }
+}
+
+int shapeAt(const LBlockNode& block, size_t i) {
+  return i < block.GridType.size() ? block.GridType[i] : int(Full_Lattice);
+}
+
+bool holds(const RoadGridCell& cell, const LBlockNode& block) {
+  for (const auto& b : cell.GridSprite)
+    if (b.get() == &block) return true;
+  return false;
+}
+
+// Vines and special-mass blocks neither take support from below nor pass it on.
+bool takesSupport(const LBlockNode& b) {
+  return b.BlockMassType != Block_rattan_Mass && b.BlockMassType != Block_Special_Mass;
+}
+
+bool isSupported(const LBlockNode& b) { return b.supportType == Block_Common_Mass; }
+
+// A free cell below a lever's tray, in the tray's column, takes no block: the tray would
+// come down on it.
+bool underLeverTray(const GridRC& cell) {
+  auto keys = GamePulleyUtils::disposalLever();
+  if (!keys) return false;
+  const auto& field = registry().playerBlock;
+  if (!field) return false;
+  for (int key : *keys) {
+    auto lever = field->getLever(key);
+    if (!lever) continue;
+    for (const auto* tray : {&lever->leftLeverRCTable, &lever->rightLeverRCTable})
+      for (const GridRC& t : *tray)
+        if (t.r == cell.r && t.c > cell.c) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+engine::Ptr<GameMaster> GameMaster::create() { return std::make_shared<GameMaster>(); }
+
+bool GameMaster::CheckRoadNoBlock(const LBlockNode& block, bool /*isMove*/) const {
+  if (block.rc.empty()) return false;
+  const RoadGrid& grid = registry().RoadGridTable;
+  for (size_t i = 0; i < block.rc.size(); ++i) {
+    const GridRC& cell = block.rc[i];
+    const int shape = shapeAt(block, i);
+    if (const RoadGridCell* record = findRoadGridCell(grid, cell.r, cell.c)) {
+      if (record->AdditionalGridType && *record->AdditionalGridType == Lever_Full_Lattice) return false;
+      if (record->GridType == Full_Lattice || shape == Full_Lattice) return false;
+      if (!isHalf(record->GridType) || complementOf(record->GridType) != shape) return false;
+    } else if (underLeverTray(cell)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void GameMaster::BlockNoCollision(bool isNoCollision) {
+  if (isNoCollision == isCurBlockNoCollision) return;
+  isCurBlockNoCollision = isNoCollision;
+  if (const auto& overlay = registry().testLineLayer) overlay->setCollisionState(isNoCollision);
+}
+
+bool GameMaster::CheckGridCanRegister(const LBlockNode& block, const std::vector<GridRC>& cells,
+                                      const std::vector<int>& types) const {
+  const RoadGrid& grid = registry().RoadGridTable;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const RoadGridCell* record = findRoadGridCell(grid, cells[i].r, cells[i].c);
+    if (!record || record->GridSprite.empty() || holds(*record, block)) continue;
+    const int shape = i < types.size() ? types[i] : int(Full_Lattice);
+    if (record->GridSprite.size() != 1 || !isHalf(record->GridType) ||
+        complementOf(record->GridType) != shape)
+      return false;
+  }
+  return true;
+}
+
+bool GameMaster::setTouchEndGridRC(const engine::Ptr<LBlockNode>& block) {
+  if (!block) return false;
+  if (!CheckGridCanRegister(*block, block->rc, block->GridType)) {
+    engine::Log::warn("setTouchEndGridRC: a cell of the block at (" + std::to_string(block->rc.front().r) +
+                      ", " + std::to_string(block->rc.front().c) + ") holds another block; not written");
+    assert(!"a block was registered over another block");
+    return false;
+  }
+  RoadGrid& grid = registry().RoadGridTable;
+  for (size_t i = 0; i < block->rc.size(); ++i) {
+    const GridRC& cell = block->rc[i];
+    const int shape = shapeAt(*block, i);
+    RoadGridCell& record = grid[cell.r][cell.c];  // made when missing
+    if (holds(record, *block)) continue;
+    if (!record.GridSprite.empty()) {
+      // One complementary half is there (tested above): the cell becomes a pair, the
+      // upper half in slot 1 and the lower half in slot 2.
+      record.GridType = Full_Lattice;
+      engine::Ptr<LBlockNode> resident = record.GridSprite.front();
+      if (DirectorUtils::getFullBlockGridSpriteKey(shape) == 2)
+        record.GridSprite = {resident, block};
+      else
+        record.GridSprite = {block, resident};
+    } else {
+      record.GridType = shape;
+      record.GridSprite = {block};
+    }
+  }
+  return true;
+}
+
+bool GameMaster::CheckTwoGridMerge(int a, int b) const { return isHalf(a) && complementOf(a) == b; }
+
+void GameMaster::setBlockSupportType(const engine::Ptr<LBlockNode>& block) {
+  if (!block) return;
+  const RoadGrid& grid = registry().RoadGridTable;
+  if (!isSupported(*block)) {
+    for (const GridRC& cell : block->rc) {
+      if (cell.c == 1) {
+        block->supportType = Block_Common_Mass;
+        continue;
+      }
+      const RoadGridCell* below = findRoadGridCell(grid, cell.r, cell.c - 1);
+      if (!below) continue;
+      for (const auto& b : below->GridSprite)
+        if (b && isSupported(*b) && takesSupport(*b)) block->supportType = Block_Common_Mass;
+    }
+  }
+  if (!isSupported(*block)) return;
+
+  // Blocks marked here, to be marked from in turn. Each is marked before its own pass,
+  // and only unmarked blocks are taken, so every block is visited at most once.
+  auto passOn = [this](const engine::Ptr<LBlockNode>& other) {
+    if (!other || isSupported(*other) || !takesSupport(*other)) return;
+    other->supportType = Block_Common_Mass;
+    setBlockSupportType(other);
+  };
+  // A copy: the marking of others never changes this block's cells, but it keeps the
+  // walk safe should a future caller change them.
+  const std::vector<GridRC> cells = block->rc;
+  for (const GridRC& cell : cells) {
+    const RoadGridCell* here = findRoadGridCell(grid, cell.r, cell.c);
+    if (here && here->GridSprite.size() == 2 && here->GridSprite[1] == block) passOn(here->GridSprite[0]);
+  }
+  for (const GridRC& cell : cells) {
+    const RoadGridCell* above = findRoadGridCell(grid, cell.r, cell.c + 1);
+    if (!above) continue;
+    const GridSpriteList blocks = above->GridSprite;
+    for (const auto& b : blocks) passOn(b);
+  }
+}
+
+bool GameMaster::CheckGridSubmerged(const LBlockNode& block) const {
+  switch (block.BlockMassType) {
+    case Block_Cloud_Mass:
+    case Block_Firefly_Mass:
+    case Block_Mogu_Mass:
+    case Block_Brushwood_Mass: return false;
+    default: return true;
+  }
+}

@@ -1,0 +1,27 @@
+#include "Layers/PlayerBlockLayer.h"
+
+#include <memory>
+
+#include "GameBlock/LBlockGrid.h"
+#include "GameCompent/GameLever.h"
+#include "GameUtils/GameEnum.h"
+
+engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::create(const RoadGrid& grid) {
+  auto layer = std::make_shared<PlayerBlockLayer>();
+  layer->initLayer(grid);
+  return layer;
+}
+
+void PlayerBlockLayer::initLayer(const RoadGrid& grid) {
+  for (const auto& [r, column] : grid) {
+    for (const auto& [c, cell] : column) {
+      if (cell.AdditionalGridType) continue;
+      auto block = LBlockGrid::create(gridInfoTable{r, c, cell});
+      addChild(block, LayerZOrderEnum::PlayerBlockZOrder);
+    }
+  }
+}
+
+engine::Ptr<GameLever> PlayerBlockLayer::getLever(int key) const {
+  return std::dynamic_pointer_cast<GameLever>(getChildByTag(LayerTagEnum::LeverTag + key));
+}

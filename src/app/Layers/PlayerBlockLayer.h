@@ -1,0 +1,28 @@
+#pragma once
+// The field of the level in play: the layer that holds the terrain cells, the devices
+// and every block on the field. Only the terrain build, the block in hand and the lever
+// look-up are here so far; the devices, start blocks and taps come with the field.
+#include <engine/scene/Layer.h>
+
+#include "GameUtils/RoadGrid.h"
+
+class LBlockNode;
+class GameLever;
+
+class PlayerBlockLayer : public engine::Layer {
+ public:
+  // A field with a terrain cell block for every record of the grid that is no lever
+  // placeholder; each block registers itself in the registry's RoadGridTable.
+  static engine::Ptr<PlayerBlockLayer> create(const RoadGrid& grid);
+
+  // The block in hand, or nothing.
+  engine::Ptr<LBlockNode> touchNode;
+  // The mirror twin of the block in hand, or nothing.
+  engine::Ptr<LBlockNode> moveMirrorBlock;
+
+  // The lever of a device key (the child tagged LeverTag + key), or nothing.
+  engine::Ptr<GameLever> getLever(int key) const;
+
+ protected:
+  void initLayer(const RoadGrid& grid);
+};
