@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -12,8 +14,31 @@
 
 namespace engine::sdl {
 
+namespace {
+// Whether any sound output could exist. Without a card or a sound server, probing
+// makes the ALSA library print a screenful of its own errors before failing anyway.
+bool soundMayExist() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver && *driver) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* s = std::getenv("PULSE_SERVER"); s && *s) return true;
+  if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) {
+    std::filesystem::path dir(rt);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+        std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
 SdlMixer::SdlMixer(bool mute) {
   if (mute) return;
+  if (!soundMayExist()) {
+    std::fprintf(stderr, "no sound device found; playing silently\n");
+    return;
+  }
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "no sound device (%s); playing silently\n", SDL_GetError());
