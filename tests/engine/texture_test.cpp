@@ -207,6 +207,11 @@ TEST(AsyncInTheFrameLoop, CompletesInTheCompletionPhaseOfTheNextFrame) {
       done.emplace_back(name, d.frameIndex());
     });
   };
+  // A request made by a hook that runs before the cache's own in the completion phase
+  // waits for a later frame too.
+  d.addPhaseHook(FramePhase::Completions, [&](Nanos) {
+    if (d.frameIndex() == 2) request("early.png");
+  });
   request("before.png");
   EXPECT_TRUE(done.empty());
   app.step(2);
@@ -216,7 +221,8 @@ TEST(AsyncInTheFrameLoop, CompletesInTheCompletionPhaseOfTheNextFrame) {
   });
   app.step(3);
   d.removePhaseHook(hook);
-  EXPECT_EQ(done, (std::vector<std::pair<std::string, uint64_t>>{{"before.png", 1}, {"during.png", 4}}));
+  EXPECT_EQ(done, (std::vector<std::pair<std::string, uint64_t>>{
+                      {"before.png", 1}, {"early.png", 3}, {"during.png", 4}}));
 }
 
 }  // namespace

@@ -72,7 +72,10 @@ void TextureCache::addImageAsync(std::string_view name, std::function<void(Ptr<T
   if (decoder_ && !textures_.count(key) && FileUtils::isSafeName(key)) {
     if (auto path = FileUtils::get().fullPathFor(key)) decoder_->prefetch(*path);
   }
-  queue_.push_back({std::move(key), std::move(done), lastPumpedFrame_ + static_cast<uint64_t>(latency_)});
+  // Due after the frame now running (or the last one run): a request made early in a
+  // frame's completion phase, by another hook, must still wait for a later frame.
+  uint64_t now = std::max(lastPumpedFrame_, hookedDirector_ ? hookedDirector_->frameIndex() : 0);
+  queue_.push_back({std::move(key), std::move(done), now + static_cast<uint64_t>(latency_)});
 }
 
 void TextureCache::pumpCompletions(uint64_t frameIndex) {
