@@ -34,9 +34,6 @@ class ArmatureTest : public ::testing::Test {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     FileUtils::get().setResourceRoot(root);
-    Director::get().addPhaseHook(FramePhase::Playback, [](Nanos dt) {
-      ArmatureAnimation::advanceAll(dt, Director::get().frameIndex());
-    });
     scene = Scene::create();
     Director::get().runWithScene(scene);
   }

@@ -27,8 +27,6 @@ class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::setSink(&log);
-    Director::get().addPhaseHook(FramePhase::Completions,
-                                 [](Nanos) { runDeferredCalls(Director::get().frameIndex()); });
     scene = Scene::create();
     Director::get().runWithScene(scene);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/director/Director.h"
 #include "engine/res/Placeholder.h"
 #include "engine/res/Texture.h"
 #include "host/EngineHooks.h"
@@ -106,6 +107,9 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data)
     : data_(std::move(data)), animation_(*this) {}
 
 Ptr<Armature> Armature::create(std::string_view armatureName) {
+  // Playback needs its frame phase; wiring is idempotent per director, so an armature
+  // plays whichever driver (or none) set the director up.
+  Director::get().wireEngineModules();
   auto a = std::make_shared<Armature>(ArmatureDataManager::get().armatureData(armatureName));
   a->setName(std::string(armatureName));
   a->setAnchorPoint({0.5f, 0.5f});

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "host/EngineHooks.h"
 #include "host/HostState.h"
 
@@ -87,7 +88,11 @@ bool callGlobal(std::string_view name) {
 }
 
 void deferToNextFrame(std::function<void()> fn) {
-  if (fn) detail::state().deferred.push_back({hooks::currentFrame(), std::move(fn)});
+  if (!fn) return;
+  // The queue is emptied in the director's completion phase; make sure it is hooked in
+  // (idempotent per director) whichever driver set the director up.
+  Director::get().wireEngineModules();
+  detail::state().deferred.push_back({hooks::currentFrame(), std::move(fn)});
 }
 
 void runDeferredCalls(uint64_t frameIndex) {
