@@ -21,6 +21,8 @@ class ListView : public Widget {
   float getItemsMargin() const { return margin_; }
   void pushBackCustomItem(Ptr<Widget> item);
   void removeAllItems();
+  // Lays the items out again (after an item changed its size).
+  void refreshView() { relayout(); }
   const std::vector<Ptr<Widget>>& getItems() const { return items_; }
   Ptr<Widget> getItem(size_t i) const { return i < items_.size() ? items_[i] : nullptr; }
   // The node that holds the items and moves when scrolling.
