@@ -34,6 +34,17 @@ TEST(DirectorScreen, FixedWidthKeepsTheDesignWidthAndTakesTheHeightFromTheAspect
   }
 }
 
+TEST(DirectorScreen, TheDesignSizeStaysOnceASceneHasRun) {
+  HeadlessApp app;
+  Director& d = Director::get();
+  d.setFrameSize({1024, 768});
+  d.runWithScene(Scene::create());
+  d.setFrameSize({1920, 1080});
+  d.setDesignResolution(2000, 1000);
+  EXPECT_EQ(d.getVisibleSize(), Size(1334, 1000.5f));
+  EXPECT_EQ(d.getFrameSize(), Size(1920, 1080));
+}
+
 class DirectorTest : public ::testing::Test {
  protected:
   Ptr<Scene> tracedScene(const std::string& name) {

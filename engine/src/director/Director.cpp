@@ -44,11 +44,14 @@ Director::~Director() = default;
 void Director::setFrameSize(Size s) {
   if (s.width <= 0 || s.height <= 0) return;
   frameSize_ = s;
+  // The design size is read once by layout code at start-up: once a scene has run, a
+  // new frame size (a window resize) only letterboxes.
+  if (designFixed_) return;
   designSize_ = Size(designWidth_, frameSize_.height * designWidth_ / frameSize_.width);
 }
 
 void Director::setDesignResolution(float w, float h, FitPolicy) {
-  if (w <= 0) return;
+  if (w <= 0 || designFixed_) return;
   designWidth_ = w;
   if (frameSize_.width > 0 && frameSize_.height > 0)
     designSize_ = Size(w, frameSize_.height * w / frameSize_.width);
@@ -65,6 +68,7 @@ void Director::runWithScene(Ptr<Scene> scene) {
     return;
   }
   running_ = std::move(scene);
+  designFixed_ = true;
   static_cast<Node*>(running_.get())->enterTree();
 }
 

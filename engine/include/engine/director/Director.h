@@ -38,7 +38,8 @@ class Director {
   static void resetInstance();
 
   // ---- screen ----
-  // The frame (window) size in pixels; the design height follows it under FixedWidth.
+  // The frame (window) size in pixels; the design height follows it under FixedWidth
+  // until the first scene runs. After that the design size stays (resizes letterbox).
   void setFrameSize(Size s);
   Size getFrameSize() const { return frameSize_; }
   // FixedWidth: the design width is w, the height is frame height × w / frame width.
@@ -116,6 +117,7 @@ class Director {
   Size frameSize_{1334, 750};
   Size designSize_{1334, 750};
   float designWidth_ = 1334;
+  bool designFixed_ = false;
 
   uint64_t frame_ = 0;
   Nanos nowNs_ = 0;
