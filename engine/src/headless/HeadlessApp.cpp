@@ -22,6 +22,7 @@
 #include "engine/res/SpriteFrameCache.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -58,6 +59,8 @@ HeadlessApp::HeadlessApp(HeadlessConfig config) : config_(std::move(config)), co
   TextureCache::get().setAsyncLatencyFrames(config_.asyncLatencyFrames);
   host::PimVideo::setVideoSeconds(config_.videoSeconds);
   host::setShakeSeed(config_.seed);
+  ParticleSystem::setBaseSeed(config_.seed);
+  ParticleSystem::setSimulateEveryFrame(config_.simulateParticles);
   Director& d = Director::get();
   d.wireEngineModules();
   d.setFrameNs(config_.frameNs);
@@ -67,6 +70,7 @@ HeadlessApp::HeadlessApp(HeadlessConfig config) : config_(std::move(config)), co
 
 HeadlessApp::~HeadlessApp() {
   resetSingletons();
+  ParticleSystem::setSimulateEveryFrame(false);
   Clock::setFixedWallSeconds(std::nullopt);
   Log::setSink(nullptr);
 }
