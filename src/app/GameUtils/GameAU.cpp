@@ -5,6 +5,8 @@
 #include <engine/res/Animation.h>
 #include <engine/res/AnimationCache.h>
 
+#include "GameBlock/LBlockNode.h"
+
 namespace GameAU {
 
 namespace {
@@ -19,6 +21,10 @@ engine::Ptr<engine::Action> GameBlockMoveAction(bool isBurstMove, engine::Vec2 p
   engine::Ptr<engine::Action> move = engine::MoveTo::create(kBlockMoveSeconds, point);
   if (!isBurstMove) return move;
   return engine::Sequence::create({engine::DelayTime::create(kBurstWaitSeconds), move});
+}
+
+engine::Ptr<engine::Action> GameBlockMoveAction(const LBlockNode& block, engine::Vec2 point) {
+  return GameBlockMoveAction(block.isBurstMove, point);
 }
 
 std::string numberedName(std::string_view name, int i) {
