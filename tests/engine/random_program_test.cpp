@@ -35,6 +35,7 @@ struct Program {
   TimerId lastId = 0;
   std::vector<TimerId> live;
   Ptr<Scene> scene;
+  int scenesMade = 0;
 
   int pick(size_t n) { return static_cast<int>(rng.range(0, static_cast<int64_t>(n) - 1)); }
   bool coin(int percent = 50) { return rng.range(0, 99) < percent; }
@@ -59,6 +60,23 @@ struct Program {
       if (gen[static_cast<size_t>(i)] != g) fault(std::string(kind) + " of a removed node ran");
       else if (!n->isRunning()) fault(std::string(kind) + " of a node that is not running ran");
     };
+  }
+
+  // A scene whose exit counts as the removal of every node in it, and which becomes the
+  // tree new nodes join once it enters.
+  Ptr<Scene> makeScene() {
+    ++scenesMade;
+    auto sc = Scene::create();
+    Scene* raw = sc.get();
+    sc->setOnEnter([this, raw] { scene = std::static_pointer_cast<Scene>(raw->self()); });
+    sc->setOnExit([this, raw] {
+      for (size_t i = 0; i < pool.size(); ++i) {
+        Node* r = pool[i].get();
+        while (r->getParent()) r = r->getParent();
+        if (r == raw) ++gen[i];
+      }
+    });
+    return sc;
   }
 
   void removeSubtree(Node& n, Cleanup c) {
@@ -191,6 +209,12 @@ struct Program {
         pool[static_cast<size_t>(i)]->setVisible(coin(80));
         break;
       }
+      case 11: {  // now and then a new scene, immediate or faded
+        if (!coin(15)) return;
+        Director::get().replaceScene(makeScene(),
+                                     coin(30) ? Transition::fade(rng.uniform() * 0.3) : Transition::none());
+        break;
+      }
       default:
         app.step(static_cast<int>(rng.range(1, 3)));
         break;
@@ -205,12 +229,12 @@ TEST_P(RandomProgram, KeepsTheInvariants) {
   {
     Program prog(GetParam());
     HeadlessApp app;
-    prog.scene = Scene::create();
-    Director::get().runWithScene(prog.scene);
+    Director::get().runWithScene(prog.makeScene());
     for (int k = 0; k < 4000; ++k) prog.op(app);
-    app.step(20);
+    app.step(40);  // any fade has ended
     EXPECT_EQ(prog.violations, 0) << ::testing::PrintToString(prog.what);
     EXPECT_GT(prog.callbacks, 100);
+    EXPECT_GT(prog.scenesMade, 3);
 
     // Take everything down: nothing may stay registered or alive.
     for (size_t i = 0; i < prog.pool.size(); ++i)
@@ -222,6 +246,7 @@ TEST_P(RandomProgram, KeepsTheInvariants) {
     EXPECT_EQ(Director::get().touches().listenerCount(), 0u);
     EXPECT_EQ(Director::get().scheduler().updateCount(), 0u);
     prog.pool.clear();
+    prog.scene->setOnExit(nullptr);
     prog.scene.reset();
     Director::resetInstance();
     EXPECT_EQ(Node::liveCount(), base);
