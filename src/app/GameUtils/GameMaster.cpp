@@ -142,7 +142,8 @@ bool GameMaster::setTouchEndGridRC(const engine::Ptr<LBlockNode>& block) {
 bool GameMaster::CheckTwoGridMerge(int a, int b) const { return isHalf(a) && complementOf(a) == b; }
 
 void GameMaster::setBlockSupportType(const engine::Ptr<LBlockNode>& block) {
-  if (!block) return;
+  // A vine or a special-mass block is never held up this way, and so holds nothing up.
+  if (!block || !takesSupport(*block)) return;
   const RoadGrid& grid = registry().RoadGridTable;
   if (!isSupported(*block)) {
     for (const GridRC& cell : block->rc) {

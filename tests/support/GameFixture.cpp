@@ -1,0 +1,110 @@
+#include "GameFixture.h"
+
+#include <sstream>
+
+#include <engine/director/Director.h>
+#include <engine/res/FileUtils.h>
+#include <engine/scene/Scene.h>
+
+#include "GameBlock/LBlockNode.h"
+#include "GameData/LevelCellCode.h"
+#include "GameUtils/DirectorUtils.h"
+#include "GameUtils/GameConfig.h"
+#include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
+#include "GameUtils/RoadGrid.h"
+#include "Layers/PlayerBlockLayer.h"
+#include "Layers/TestLineLayer.h"
+#include "Layers/TestRoadLineLayer.h"
+
+GameFixture::GameFixture(std::filesystem::path sourceRoot) {
+  engine::headless::HeadlessConfig config;
+  config.design = {1334, 750};
+  config.resourceRoot = std::move(sourceRoot);
+  app_ = std::make_unique<engine::headless::HeadlessApp>(config);
+  engine::FileUtils::get().addSearchPath("res/");
+  initGameConfig(engine::Director::get().getVisibleSize());
+  resetGameRegistry();
+  Debug_Block_Line = false;
+
+  scene_ = engine::Scene::create();
+  engine::Director::get().runWithScene(scene_);
+  GameRegistry& reg = registry();
+  reg.gameMaster = GameMaster::create();
+  reg.testLineLayer = TestLineLayer::create();
+  reg.testLineLayer->setVisible(Debug_Line);
+  scene_->addChild(reg.testLineLayer, LayerZOrderEnum::TestLineLayerZOrder, LayerTagEnum::TestLineLayerTag);
+  reg.testRoadLineLayer = TestRoadLineLayer::create();
+  reg.testRoadLineLayer->setVisible(Debug_Line);
+  scene_->addChild(reg.testRoadLineLayer, LayerZOrderEnum::TestRoadLineLayerZOrder,
+                   LayerTagEnum::TestRoadLineLayerTag);
+  setTerrain({});
+}
+
+GameFixture::~GameFixture() {
+  resetGameRegistry();
+  scene_.reset();
+  app_.reset();
+  initGameConfig({1334, 750});
+}
+
+PlayerBlockLayer& GameFixture::field() { return *registry().playerBlock; }
+GameMaster& GameFixture::master() { return *registry().gameMaster; }
+
+void GameFixture::setTerrain(const std::vector<std::string>& rowsTopFirst) {
+  GameRegistry& reg = registry();
+  GridInfoMap cells;
+  if (!rowsTopFirst.empty()) {
+    std::string text;
+    int row = static_cast<int>(rowsTopFirst.size());
+    for (const std::string& line : rowsTopFirst) {
+      std::istringstream in(line);
+      std::vector<std::string> codes;
+      for (std::string code; in >> code;) codes.push_back(code);
+      codes.resize(16, ".");
+      text += "| " + std::to_string(row--) + " |";
+      for (const std::string& code : codes) text += " " + code + " |";
+      text += "\n";
+    }
+    cells = givenCells("fixture", decodeGrid("fixture", text));
+  }
+  reg.RoadGridTable = makeRoadGrid(cells);
+  reg.RoadBlockTable.clear();
+  if (reg.playerBlock) reg.playerBlock->removeFromParent();
+  reg.playerBlock = PlayerBlockLayer::create(reg.RoadGridTable);
+  scene_->addChild(reg.playerBlock, LayerZOrderEnum::PlayerBlockZOrder, LayerTagEnum::PlayerBlockLayerTag);
+}
+
+engine::Ptr<LBlockNode> GameFixture::makeBlock(int blockType, const std::string& material, int mass,
+                                               bool flipped) {
+  GameDataTable record;
+  record.BlockType = blockType;
+  record.BlockMassType = mass;
+  record.material = material;
+  record.isFlip = flipped;
+  record.blockPicName = getBlockShapeWord(blockType) + "_" + material + ".png";
+  engine::Ptr<LBlockNode> block = DirectorUtils::makeGameBlock(record);
+  if (block) addToField(block);
+  return block;
+}
+
+void GameFixture::addToField(const engine::Ptr<LBlockNode>& block) {
+  field().addChild(block, LayerZOrderEnum::PlayerBlockZOrder);
+}
+
+void GameFixture::placeAt(LBlockNode& block, int r, int c) {
+  engine::Vec2 p = DirectorUtils::getGameGridPoint(r, c);
+  block.setBlockPosition(p, false);
+}
+
+bool GameFixture::landAt(const engine::Ptr<LBlockNode>& block, int r, int c) {
+  placeAt(*block, r, c);
+  if (!master().setTouchEndGridRC(block)) return false;
+  registry().RoadBlockTable.pushlast(block);
+  return true;
+}
+
+const RoadGridCell* GameFixture::cell(int r, int c) const {
+  return findRoadGridCell(registry().RoadGridTable, r, c);
+}

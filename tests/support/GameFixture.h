@@ -1,0 +1,65 @@
+#pragma once
+// The shared fixture of the game tests: the headless engine with the project's resources,
+// the game's grid for a 1334 x 750 screen, a fresh registry with a rules object, and a
+// running scene holding a field layer (the registry's playerBlock) to put blocks on.
+// Terrains are written in the level catalogue's cell code.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <engine/base/Types.h>
+#include <engine/headless/HeadlessApp.h>
+
+#include "GameData/GameDataTable.h"
+#include "GameData/LevelRecord.h"
+
+#ifndef TR_SOURCE_ROOT
+#define TR_SOURCE_ROOT "."
+#endif
+
+namespace engine {
+class Scene;
+}
+class LBlockNode;
+class PlayerBlockLayer;
+class GameMaster;
+struct RoadGridCell;
+
+class GameFixture : public ::testing::Test {
+ protected:
+  explicit GameFixture(std::filesystem::path sourceRoot = TR_SOURCE_ROOT);
+  ~GameFixture() override;
+
+  engine::headless::HeadlessApp& app() { return *app_; }
+  engine::Scene& scene() { return *scene_; }
+  PlayerBlockLayer& field();
+  GameMaster& master();
+
+  // Replaces RoadGridTable by a terrain and builds a new field on it. Rows are given top
+  // row first, each the cell codes of columns 1, 2, ... separated by spaces ("." for no
+  // cell); missing columns on the right are empty. The bottom row is row 1.
+  void setTerrain(const std::vector<std::string>& rowsTopFirst);
+
+  // A block of the factory from a record of the shape and material (mass given or the
+  // stone default), its picture named as a found block's; added to the field, not
+  // placed and not registered.
+  engine::Ptr<LBlockNode> makeBlock(int blockType, const std::string& material = "stone",
+                                    int mass = 6, bool flipped = false);
+  // Adds a block to the field at the block z order.
+  void addToField(const engine::Ptr<LBlockNode>& block);
+  // Snaps a block onto a cell (its anchor cell), publishing the placement test.
+  void placeAt(LBlockNode& block, int r, int c);
+  // Places the block at a cell and writes it into the grid as a landed block; true when
+  // the grid took it.
+  bool landAt(const engine::Ptr<LBlockNode>& block, int r, int c);
+
+  // The cell record at (r, c), or null.
+  const RoadGridCell* cell(int r, int c) const;
+
+ private:
+  std::unique_ptr<engine::headless::HeadlessApp> app_;
+  engine::Ptr<engine::Scene> scene_;
+};
