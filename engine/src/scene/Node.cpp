@@ -34,9 +34,9 @@ Node::~Node() {
   // A node dropped while still registered (never added, or held only by a call-back)
   // must not leave dangling pointers behind in the services.
   if (Director* d = Director::instanceIfAny()) {
-    if (usedActions_) d->actions().removeAll(this);
-    if (usedScheduler_) d->scheduler().unscheduleAllFor(this);
-    if (usedTouches_) d->touches().removeListenersFor(this);
+    d->actions().removeAll(this);
+    d->scheduler().unscheduleAllFor(this);
+    d->touches().removeListenersFor(this);
   }
   for (auto& c : children_) c->parent_ = nullptr;
 }
@@ -340,9 +340,9 @@ void Node::exitTree() {
 
 void Node::cleanup() {
   if (Director* d = Director::instanceIfAny()) {
-    if (usedActions_) d->actions().removeAll(this);
-    if (usedScheduler_) d->scheduler().unscheduleAllFor(this);
-    if (usedTouches_) d->touches().removeListenersFor(this);
+    d->actions().removeAll(this);
+    d->scheduler().unscheduleAllFor(this);
+    d->touches().removeListenersFor(this);
   }
   onCleanup();
   std::vector<Ptr<Node>> kids = children_;
@@ -354,33 +354,28 @@ void Node::cleanup() {
 Ptr<Action> Node::runAction(Ptr<Action> action) {
   if (!action) return nullptr;
   Director& d = Director::get();
-  usedActions_ = true;
   return d.actions().add(this, std::move(action), d.frameIndex());
 }
 
 void Node::stopAction(const Ptr<Action>& action) {
-  if (!action || !usedActions_) return;
+  if (!action) return;
   if (Director* d = Director::instanceIfAny()) d->actions().remove(this, action.get());
 }
 
 void Node::stopActionByTag(int tag) {
-  if (!usedActions_) return;
   if (Director* d = Director::instanceIfAny()) d->actions().removeByTag(this, tag);
 }
 
 void Node::stopAllActions() {
-  if (!usedActions_) return;
   if (Director* d = Director::instanceIfAny()) d->actions().removeAll(this);
 }
 
 Ptr<Action> Node::getActionByTag(int tag) const {
-  if (!usedActions_) return nullptr;
   Director* d = Director::instanceIfAny();
   return d ? d->actions().getByTag(this, tag) : nullptr;
 }
 
 size_t Node::getNumberOfRunningActions() const {
-  if (!usedActions_) return 0;
   Director* d = Director::instanceIfAny();
   return d ? d->actions().count(this) : 0;
 }
@@ -389,33 +384,27 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::schedule(std::string key, std::function<void(Seconds)> fn, Seconds interval,
                     unsigned repeat, Seconds delay) {
-  usedScheduler_ = true;
   Director::get().scheduler().scheduleFor(this, std::move(key), std::move(fn), interval, repeat, delay);
 }
 
 void Node::scheduleOnce(std::string key, std::function<void(Seconds)> fn, Seconds delay) {
-  usedScheduler_ = true;
   Director::get().scheduler().scheduleFor(this, std::move(key), std::move(fn), 0, 0, delay);
 }
 
 void Node::unschedule(const std::string& key) {
-  if (!usedScheduler_) return;
   if (Director* d = Director::instanceIfAny()) d->scheduler().unscheduleFor(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-  if (!usedScheduler_) return false;
   Director* d = Director::instanceIfAny();
   return d && d->scheduler().isScheduledFor(this, key);
 }
 
 void Node::scheduleUpdate(std::function<void(Seconds)> fn, int priority) {
-  usedScheduler_ = true;
   Director::get().scheduler().scheduleUpdateFor(this, std::move(fn), priority);
 }
 
 void Node::unscheduleUpdate() {
-  if (!usedScheduler_) return;
   if (Director* d = Director::instanceIfAny()) d->scheduler().unscheduleUpdateFor(this);
 }
 
@@ -423,18 +412,15 @@ void Node::unscheduleUpdate() {
 
 void Node::addTouchListener(Ptr<TouchListenerOneByOne> l) {
   if (!l) return;
-  usedTouches_ = true;
   Director::get().touches().addListener(this, std::move(l));
 }
 
 void Node::addTouchListener(Ptr<TouchListenerAllAtOnce> l) {
   if (!l) return;
-  usedTouches_ = true;
   Director::get().touches().addListener(this, std::move(l));
 }
 
 void Node::removeTouchListeners() {
-  if (!usedTouches_) return;
   if (Director* d = Director::instanceIfAny()) d->touches().removeListenersFor(this);
 }
 

@@ -223,10 +223,6 @@ class Node : public std::enable_shared_from_this<Node> {
 
   bool running_ = false;
   std::function<void()> onEnterHook_, onExitHook_;
-
-  // Whether this node ever registered with the director's services (so destruction
-  // and cleanup skip the look-ups for the many nodes that never did).
-  bool usedActions_ = false, usedScheduler_ = false, usedTouches_ = false;
 };
 
 }  // namespace engine
