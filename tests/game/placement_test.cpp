@@ -8,6 +8,7 @@
 
 #include "GameBlock/LBlockNode.h"
 #include "GameUtils/DirectorUtils.h"
+#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -287,6 +288,26 @@ TEST_F(PlacementTest, OverlaysFollowTheRules) {
   EXPECT_EQ(road.roadTabel->size(), 1u);
   road.clearData();
   EXPECT_FALSE(road.roadTabel);
+}
+
+TEST_F(PlacementTest, GridLinesFollowTheScreenHeight) {
+  struct Case {
+    float height;
+    size_t horizontal;
+    float topY;
+  };
+  for (const Case& k : {Case{750, 10, 735}, Case{1000, 13, 975}}) {
+    initGameConfig({1334, k.height});
+    const auto lines = TestLineLayer::gridLines({1334, k.height});
+    ASSERT_EQ(lines.size(), 17 + k.horizontal) << k.height;
+    EXPECT_EQ(lines.front().first.x, 27);
+    EXPECT_EQ(lines[16].first.x, 1307);
+    EXPECT_EQ(lines[16].second.y, k.height);
+    EXPECT_EQ(lines[17].first.y, 15);
+    EXPECT_EQ(lines.back().first.y, k.topY);
+    EXPECT_EQ(lines.back().second.x, 1334);
+  }
+  initGameConfig({1334, 750});
 }
 
 }  // namespace

@@ -24,19 +24,25 @@ void TestLineLayer::createTestLine() {
   TestLineLayer* self = this;
   drawNode_ = engine::CustomDrawNode::create([self, size](engine::DrawList& list) {
     const engine::Color4F colour = toFloat(self->lineColor);
-    for (int i = 1; i <= GRIDWIDTHCOUNT + 1; ++i) {
-      const float x = static_cast<float>(GRIDPOINT_X + (i - 1) * GRIDWIDTH);
-      list.drawLine({x, 0}, {x, size.height}, colour, 1);
-    }
-    for (int i = 1; i <= GRIDHEIGHTCOUNT + 1; ++i) {
-      const float y = static_cast<float>(GRIDPOINT_Y + (i - 1) * GRIDWIDTH);
-      list.drawLine({0, y}, {size.width, y}, colour, 1);
-    }
+    for (const auto& [from, to] : gridLines(size)) list.drawLine(from, to, colour, 1);
   });
   drawNode_->setContentSize(size);
   drawNode_->setAnchorPoint({0.5f, 0.5f});
   drawNode_->setPosition(size.width / 2, size.height / 2);
   addChild(drawNode_);
+}
+
+std::vector<std::pair<engine::Vec2, engine::Vec2>> TestLineLayer::gridLines(engine::Size screen) {
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> lines;
+  for (int i = 1; i <= GRIDWIDTHCOUNT + 1; ++i) {
+    const float x = static_cast<float>(GRIDPOINT_X + (i - 1) * GRIDWIDTH);
+    lines.push_back({{x, 0}, {x, screen.height}});
+  }
+  for (int i = 1; i <= GRIDHEIGHTCOUNT + 1; ++i) {
+    const float y = static_cast<float>(GRIDPOINT_Y + (i - 1) * GRIDWIDTH);
+    lines.push_back({{0, y}, {screen.width, y}});
+  }
+  return lines;
 }
 
 void TestLineLayer::setCollisionState(bool isNoCollision) {

@@ -1,6 +1,9 @@
 #pragma once
 // Debug overlay of the 80-pixel grid: green while the block in hand may be dropped where
 // it stands, red while it may not. The play scene keeps it hidden unless Debug_Line.
+#include <utility>
+#include <vector>
+
 #include <engine/base/Types.h>
 #include <engine/scene/Layer.h>
 
@@ -20,6 +23,10 @@ class TestLineLayer : public engine::Layer {
 
   // True: the green of a free position; any other value: red.
   void setCollisionState(bool isNoCollision);
+
+  // The grid's lines on a screen of the given size, vertical ones first, each from one
+  // edge of the screen to the other.
+  static std::vector<std::pair<engine::Vec2, engine::Vec2>> gridLines(engine::Size screen);
 
   const engine::Ptr<engine::CustomDrawNode>& drawNode() const { return drawNode_; }
 
