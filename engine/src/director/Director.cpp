@@ -25,6 +25,11 @@ Director* Director::instanceIfAny() { return gDirector; }
 void Director::resetInstance() {
   Director* d = gDirector;
   if (!d) return;
+  if (d->inFrame_) {
+    // Deleting the director under its own frame loop would pull the tree away mid-phase.
+    Log::error("Director::resetInstance called inside a frame; ignored");
+    return;
+  }
   // Scenes exit and clean up while the director is still the current one, so every
   // node drops its registrations properly.
   d->end();
