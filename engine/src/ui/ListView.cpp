@@ -110,7 +110,9 @@ Rect ListView::worldRect() const {
 }
 
 void ListView::interceptBegan(const Touch& t) {
-  if (dragId_ >= 0) return;  // one drag at a time
+  // The item and the list itself may both report the same touch. A newer touch takes
+  // the drag over: the end of an older one may never come (its item was removed).
+  if (dragId_ == t.id) return;
   dragId_ = t.id;
   dragStartY_ = t.getLocation().y;
   offsetAtStart_ = offset_;
