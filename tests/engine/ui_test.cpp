@@ -73,7 +73,18 @@ TEST_F(UiTest, EndedOnlyWhenLiftedInsideTheSameWidget) {
   touches().cancelled(2);
   EXPECT_EQ(events["a"], (Events{TouchEventType::Began, TouchEventType::Canceled}));
 
+  // A widget taken out mid-touch and put back claims again.
+  events.clear();
+  touches().began(5, {100, 100});
+  a->removeFromParent();
+  scene->addChild(a);
+  touches().ended(5, {100, 100});
+  touches().began(6, {100, 100});
+  touches().ended(6, {100, 100});
+  EXPECT_EQ(events["a"], (Events{TouchEventType::Began, TouchEventType::Began, TouchEventType::Ended}));
+
   // Hidden (itself or a parent) or disabled widgets do not claim.
+  events.clear();
   events.clear();
   a->setVisible(false);
   b->setEnabled(false);

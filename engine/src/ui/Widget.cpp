@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/director/Director.h"
 #include "engine/ui/ListView.h"
 
 namespace engine::ui {
@@ -131,6 +132,21 @@ void Widget::touchCancelled(Touch& t) {
   if (auto* l = scrollOwner(*this)) l->interceptEnded(t);
   if (!tracking_ || t.id != touchId_) return;
   cancelTouch();
+}
+
+void Widget::onEnter() {
+  Node::onEnter();
+  if (touchEnabled_ && listener_ && !Director::get().touches().hasListeners(this)) {
+    listener_.reset();
+    setTouchEnabled(true);
+  }
+}
+
+void Widget::onExit() {
+  Node::onExit();
+  tracking_ = false;
+  touchId_ = -1;
+  setHighlighted(false);
 }
 
 void Widget::cancelTouch() {

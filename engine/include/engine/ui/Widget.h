@@ -46,6 +46,11 @@ class Widget : public Node {
   ListView* enclosingListView() const;
 
  protected:
+  // A widget removed with cleanup loses its listener; entering again restores it, so
+  // touch-enabled stays a property of the widget.
+  void onEnter() override;
+  // Leaving the scene drops the followed touch: its end will not come here.
+  void onExit() override;
   virtual void onHighlightChanged() {}
   void report(TouchEventType t);
 
