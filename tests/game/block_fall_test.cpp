@@ -146,7 +146,7 @@ TEST_F(BlockFallTest, OneCellBlocksComeToRestWhereTheirColumnHoldsThem) {
     engine::Audio::get().log().clear();
 
     auto block = drop(k.shape, k.mass, 3, k.fromRow, k.shape == Block_Small_Triangle ? triangleRotationFor(k.gridType) : 0);
-    ASSERT_EQ(block->GridType.front(), k.gridType);
+    EXPECT_EQ(block->GridType.front(), k.gridType);
     app().step(30);
     EXPECT_EQ(block->getNumberOfRunningActions(), 0u);
 
@@ -163,13 +163,16 @@ TEST_F(BlockFallTest, OneCellBlocksComeToRestWhereTheirColumnHoldsThem) {
     EXPECT_EQ(block->rc, (std::vector<GridRC>{{3, k.landRow}}));
     EXPECT_EQ(block->getPosition().x, DirectorUtils::getGameGridPoint(3, k.landRow).x);
     EXPECT_EQ(block->getPosition().y, DirectorUtils::getGameGridPoint(3, k.landRow).y);
-    ASSERT_TRUE(cellHolds(3, k.landRow, block));
     EXPECT_FALSE(cellHolds(3, k.fromRow, block));
+    if (!cellHolds(3, k.landRow, block)) {
+      ADD_FAILURE() << "the landing cell does not hold the block";
+      continue;
+    }
     const RoadGridCell* landed = cell(3, k.landRow);
     if (k.paired) {
       EXPECT_EQ(landed->GridType, Full_Lattice);
-      ASSERT_EQ(landed->GridSprite.size(), 2u);
-      EXPECT_EQ(landed->GridSprite[0], block);  // the upper half in slot 1
+      EXPECT_EQ(landed->GridSprite.size(), 2u);
+      EXPECT_EQ(landed->GridSprite.front(), block);  // the upper half in slot 1
     } else {
       EXPECT_EQ(landed->GridSprite.size(), 1u);
       EXPECT_EQ(landed->GridType, k.gridType);
@@ -379,7 +382,7 @@ TEST_F(BlockFallTest, BothCellsPairedInMidAirSearchWithTheChosenCell) {
       drop(Block_Small_Triangle, Block_Cloud_Mass, column++, 5, triangleRotationFor(complement));
     }
     auto block = drop(k.shape, Block_Stone_Mass, 3, 5, k.rotation, k.flipped);
-    ASSERT_EQ(block->GridType, halves);
+    EXPECT_EQ(block->GridType, halves);
     app().step(30);
     const int row = k.stays ? 5 : 1;
     EXPECT_EQ(block->rc, (std::vector<GridRC>{{3, row}, {4, row}}));
