@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameCompent/GameLever.h"
+#include "GameData/RoadOtherBlockInfo.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/RoadGrid.h"
+#include "Layers/PlayerBlockLayer.h"
 #include "Layers/TestLineLayer.h"
 #include "Layers/TestRoadLineLayer.h"
 #include "support/GameFixture.h"
@@ -101,6 +105,66 @@ TEST_F(PlacementTest, PairedCellsAndLeverPlaceholdersTakeNothing) {
   EXPECT_FALSE(master().CheckRoadNoBlock(*big, false));
   placeAt(*big, 4, 2);
   EXPECT_TRUE(master().CheckRoadNoBlock(*big, false));
+}
+
+// A free cell anywhere below a lever's tray, in a tray column, is refused: the tray
+// would come down on the block.
+TEST_F(PlacementTest, NothingGoesUnderALeverTray) {
+  setTerrain({"1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a"});
+  auto device = [](int type) {
+    auto r = std::make_shared<roadOtherBlockInfo>();
+    r->type = type;
+    return r;
+  };
+  registry().RoadOtherBlockTable[1] = device(Block_Spring_Mass);
+  registry().RoadOtherBlockTable[4] = device(Block_Lever_Mass);
+  registry().RoadOtherBlockTable[2] = device(Block_Lever_Mass);  // its picture is missing
+  auto lever = GameLever::create();
+  lever->leftLeverRCTable = {{5, 5}, {4, 5}};
+  lever->rightLeverRCTable = {{8, 4}, {9, 4}};
+  field().addChild(lever, LayerZOrderEnum::LeverZOrder, LayerTagEnum::LeverTag + 4);
+  ASSERT_EQ(GamePulleyUtils::disposalLever(), (std::optional<std::vector<int>>{{2, 4}}));
+  ASSERT_EQ(field().getLever(4), lever);
+  EXPECT_EQ(field().getLever(2), nullptr);
+
+  struct Case {
+    GridRC at;
+    bool accepted;
+  };
+  const Case cases[] = {{{5, 4}, false}, {{5, 2}, false}, {{4, 3}, false}, {{9, 2}, false}, {{8, 3}, false},
+                        {{5, 6}, true},  {{5, 5}, true},  {{6, 2}, true},  {{7, 2}, true},  {{10, 2}, true}};
+  for (const Case& k : cases) {
+    Ptr<LBlockNode> b = makeBlock(Block_Square);
+    placeAt(*b, k.at.r, k.at.c);
+    EXPECT_EQ(master().CheckRoadNoBlock(*b, false), k.accepted) << k.at.r << "," << k.at.c;
+    b->removeFromParent();
+  }
+  // A two-cell block with one cell under a tray.
+  Ptr<LBlockNode> big = makeBlock(Block_Big_Triangle);
+  placeAt(*big, 6, 3);  // (6, 3) and (7, 3) are free; a tray is only in (8, 4)
+  EXPECT_TRUE(master().CheckRoadNoBlock(*big, false));
+  placeAt(*big, 7, 3);  // (8, 3) lies under the right tray
+  EXPECT_FALSE(master().CheckRoadNoBlock(*big, false));
+
+  // Without lever records the trays are not looked at.
+  registry().RoadOtherBlockTable.erase(4);
+  registry().RoadOtherBlockTable.erase(2);
+  EXPECT_FALSE(GamePulleyUtils::disposalLever());
+  placeAt(*big, 7, 3);
+  EXPECT_TRUE(master().CheckRoadNoBlock(*big, false));
+}
+
+TEST_F(PlacementTest, MirrorDeviceGivesItsTwinsMass) {
+  EXPECT_FALSE(GamePulleyUtils::disposalMirror());
+  auto mirror = std::make_shared<roadOtherBlockInfo>();
+  mirror->type = Block_Mirror_Mass;
+  mirror->generateType = Block_Stone_Mass;
+  registry().RoadOtherBlockTable[3] = mirror;
+  auto other = std::make_shared<roadOtherBlockInfo>();
+  other->type = Block_Mirror_Mass;
+  other->generateType = Block_Cloud_Mass;
+  registry().RoadOtherBlockTable[5] = other;
+  EXPECT_EQ(GamePulleyUtils::disposalMirror(), std::optional<int>(Block_Stone_Mass));
 }
 
 // Whichever half comes first, the pair has the upper half in slot 1 and the lower half

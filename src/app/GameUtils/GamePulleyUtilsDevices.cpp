@@ -1,11 +1,24 @@
 // Device look-ups of GamePulleyUtils.
 #include "GameUtils/GamePulleyUtils.h"
 
+#include "GameData/RoadOtherBlockInfo.h"
+#include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
+
 namespace GamePulleyUtils {
 
-// The device records are not built yet, so no level has a lever or a mirror device.
-std::optional<std::vector<int>> disposalLever() { return std::nullopt; }
+std::optional<std::vector<int>> disposalLever() {
+  std::vector<int> keys;
+  for (const auto& [key, record] : registry().RoadOtherBlockTable)
+    if (record && record->type == BlockMassTypeEnum::Block_Lever_Mass) keys.push_back(key);
+  if (keys.empty()) return std::nullopt;
+  return keys;
+}
 
-std::optional<int> disposalMirror() { return std::nullopt; }
+std::optional<int> disposalMirror() {
+  for (const auto& [key, record] : registry().RoadOtherBlockTable)
+    if (record && record->type == BlockMassTypeEnum::Block_Mirror_Mass) return record->generateType;
+  return std::nullopt;
+}
 
 }  // namespace GamePulleyUtils
