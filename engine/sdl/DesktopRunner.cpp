@@ -79,6 +79,7 @@ bool DesktopRunner::open() {
   Director& d = Director::get();
   d.setFrameSize(design);
   d.setDesignResolution(design.width, design.height, FitPolicy::FixedWidth);
+  d.wireEngineModules();
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
   Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));
