@@ -322,6 +322,36 @@ TEST_F(BlockFallTest, HorizontalTwoCellBlocksFollowTheCaseTable) {
   }
 }
 
+TEST_F(BlockFallTest, APlatformOverTheEmptyColumnOfAPairCatchesIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> terrain;  // column 3; column 4 has no cells
+    int platformRow;
+    int landRow;  // 0: sinks
+  };
+  const Case cases[] = {
+      {"platform above the ground beside it", {"1a 1a 1a", "1a 1a 1a"}, 5, 6},
+      {"platform below the ground beside it", {"1a 1a 1a", "1a 1a 1a", "1a 1a 1a", "1a 1a 1a"}, 2, 5},
+      {"platform above the water beside it", {"1a 1a 1-W", "1a 1a 1-W"}, 4, 5},
+      {"platform under the water's surface", {"1a 1a 1-W", "1a 1a 1-W", "1a 1a 1-W", "1a 1a 1-W"}, 2, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    setTerrain(k.terrain);
+    registry().RoadOtherBlockTable.clear();
+    addPulleyPlatform(4, k.platformRow);
+    auto block = drop(Block_Parallelogram, Block_Stone_Mass, 3, 8);
+    app().step(30);
+    if (k.landRow == 0) {
+      EXPECT_EQ(block->getParent(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(block->rc, (std::vector<GridRC>{{3, k.landRow}, {4, k.landRow}}));
+    EXPECT_TRUE(cellHolds(3, k.landRow, block));
+    EXPECT_TRUE(cellHolds(4, k.landRow, block));
+  }
+}
+
 TEST_F(BlockFallTest, UprightTwoCellBlocksSearchWithTheirLowerCell) {
   struct Case {
     const char* name;

@@ -245,11 +245,15 @@ void checkTouchEndRectangularPosition(const engine::Ptr<LBlockNode>& block) {
   }
 
   // In cases 3 and 4 one column is empty but for the block; a platform over it catches
-  // the block when it holds it higher than the searched column would.
+  // the block when it holds it higher than the searched column would, and above
+  // everything in that column (a block sinking beside a platform under the water's
+  // surface still sinks).
   if ((records1 > 1 && alone2) || (alone1 && records2 > 1)) {
     const GridRC& emptyCell = alone2 ? cell2 : cell1;
+    const GridRC& searched = alone2 ? cell1 : cell2;
+    const int highestBelow = LessRecentlyCol(searched.r, searched.c).value_or(0);
     if (auto caught = PulleyGridRC(emptyCell.r, emptyCell.c, emptyCell.r, 1)) {
-      if (result.pos.submerged || caught->c > result.pos.rc.c) {
+      if (caught->c > highestBelow && (result.pos.submerged || caught->c > result.pos.rc.c)) {
         const int index = alone2 ? 2 : 1;
         result = {index, {DirectorUtils::getGameGridPoint(caught->r, caught->c), *caught, false}};
         b.moveType = BlockMoveTypeEnum::Block_fall;
