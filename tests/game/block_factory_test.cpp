@@ -17,6 +17,7 @@
 #include "GameBlock/LParallelogram.h"
 #include "GameBlock/LSmallTriangle.h"
 #include "GameBlock/LSquare.h"
+#include "GameData/LevelCatalogue.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
@@ -248,6 +249,30 @@ TEST_F(BlockFactoryTest, TerrainCells) {
   auto loose = LBlockGrid::create(gridInfoTable{9, 9, gridInfo{}});
   EXPECT_EQ(cell(9, 9), nullptr);
   EXPECT_EQ(loose->getPosition().x, DirectorUtils::getGameGridPoint(9, 9).x);
+}
+
+// Every catalogue level's terrain becomes a field whose every cell holds its own cell
+// block, standing in that cell with the cell's shape.
+TEST_F(BlockFactoryTest, EveryLevelTerrainBecomesAField) {
+  for (const std::string& key : levelCatalogueKeys()) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(setLevelTerrain(key));
+    size_t cells = 0;
+    for (const auto& [r, column] : registry().RoadGridTable) {
+      for (const auto& [c, record] : column) {
+        ++cells;
+        ASSERT_EQ(record.GridSprite.size(), 1u) << r << "," << c;
+        const LBlockNode& b = *record.GridSprite[0];
+        EXPECT_EQ(b.rc, (std::vector<GridRC>{{r, c}}));
+        EXPECT_EQ(b.GridType, std::vector<int>{record.GridType});
+        EXPECT_EQ(b.BlockMassType, record.BlockMassType);
+        EXPECT_EQ(b.getPosition().x, DirectorUtils::getGameGridPoint(r, c).x);
+      }
+    }
+    EXPECT_GT(cells, 0u);
+    EXPECT_EQ(field().getChildrenCount(), cells);
+  }
+  EXPECT_FALSE(setLevelTerrain("9_9"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <engine/scene/Scene.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameData/LevelCatalogue.h"
 #include "GameData/LevelCellCode.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
@@ -53,7 +54,6 @@ PlayerBlockLayer& GameFixture::field() { return *registry().playerBlock; }
 GameMaster& GameFixture::master() { return *registry().gameMaster; }
 
 void GameFixture::setTerrain(const std::vector<std::string>& rowsTopFirst) {
-  GameRegistry& reg = registry();
   GridInfoMap cells;
   if (!rowsTopFirst.empty()) {
     std::string text;
@@ -69,7 +69,19 @@ void GameFixture::setTerrain(const std::vector<std::string>& rowsTopFirst) {
     }
     cells = givenCells("fixture", decodeGrid("fixture", text));
   }
-  reg.RoadGridTable = makeRoadGrid(cells);
+  buildField(cells);
+}
+
+bool GameFixture::setLevelTerrain(const std::string& levelKey) {
+  const LevelRecord* level = returnLevelTable(levelKey);
+  if (!level) return false;
+  buildField(level->GameGridPoint);
+  return true;
+}
+
+void GameFixture::buildField(const GridInfoMap& terrain) {
+  GameRegistry& reg = registry();
+  reg.RoadGridTable = makeRoadGrid(terrain);
   reg.RoadBlockTable.clear();
   if (reg.playerBlock) reg.playerBlock->removeFromParent();
   reg.playerBlock = PlayerBlockLayer::create(reg.RoadGridTable);

@@ -42,6 +42,9 @@ class GameFixture : public ::testing::Test {
   // row first, each the cell codes of columns 1, 2, ... separated by spaces ("." for no
   // cell); missing columns on the right are empty. The bottom row is row 1.
   void setTerrain(const std::vector<std::string>& rowsTopFirst);
+  // The same with the terrain of a catalogue level ("3_2"); false (and nothing changed)
+  // when the catalogue has no such level.
+  bool setLevelTerrain(const std::string& levelKey);
 
   // A block of the factory from a record of the shape and material (mass given or the
   // stone default), its picture named as a found block's; added to the field, not
@@ -52,14 +55,16 @@ class GameFixture : public ::testing::Test {
   void addToField(const engine::Ptr<LBlockNode>& block);
   // Snaps a block onto a cell (its anchor cell), publishing the placement test.
   void placeAt(LBlockNode& block, int r, int c);
-  // Places the block at a cell and writes it into the grid as a landed block; true when
-  // the grid took it.
+  // Places the block at a cell, writes it into the grid as a landed block and appends it
+  // to RoadBlockTable; true when the grid took it (no fall, no support mark).
   bool landAt(const engine::Ptr<LBlockNode>& block, int r, int c);
 
   // The cell record at (r, c), or null.
   const RoadGridCell* cell(int r, int c) const;
 
  private:
+  void buildField(const GridInfoMap& terrain);
+
   std::unique_ptr<engine::headless::HeadlessApp> app_;
   engine::Ptr<engine::Scene> scene_;
 };
