@@ -445,6 +445,24 @@ TEST_F(BlockFallTest, ABlockWhoseSupportWasCrushedWaitsAFifthOfASecondThenFalls)
   EXPECT_EQ(upper->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(upper->getPosition().y, DirectorUtils::getGameGridPoint(3, 3).y);
   EXPECT_EQ(upper->rc, (std::vector<GridRC>{{3, 3}}));
+  // Re-landed where it rests, it stays and keeps its support.
+  upper->isBurstMove = false;
+  BlockFall::removeChainEndPosition(upper);
+  EXPECT_EQ(upper->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(upper->supportType, Block_Common_Mass);
+  EXPECT_TRUE(cellHolds(3, 3, upper));
+}
+
+TEST_F(BlockFallTest, ABlockOverOneOnAPlatformRestsOnIt) {
+  setTerrain({"1a 1a 1a", "1a 1a 1a", "1a 1a 1a"});
+  addPulleyPlatform(3, 6);
+  auto first = drop(Block_Square, Block_Stone_Mass, 3, 8);
+  app().step(30);
+  EXPECT_EQ(first->rc, (std::vector<GridRC>{{3, 7}}));
+  auto second = drop(Block_Square, Block_Stone_Mass, 3, 9);
+  app().step(30);
+  EXPECT_EQ(second->rc, (std::vector<GridRC>{{3, 8}}));
+  EXPECT_TRUE(cellHolds(3, 8, second));
 }
 
 TEST_F(BlockFallTest, ReLandingSkipsStaticBlocksAndWaterLeverAndPulleyCells) {
