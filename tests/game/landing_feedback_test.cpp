@@ -15,6 +15,7 @@
 #include "GameBlock/BlockFall.h"
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/PimWaterNode.h"
+#include "GameData/RoadOtherBlockInfo.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
@@ -254,6 +255,34 @@ TEST_F(LandingFeedbackTest, AWaitingMirrorTwinLandsAtTheMirrorImageOrGoes) {
   placeAt(*alone, 3, 4);
   GamePulleyUtils::moveMirrorBlockEnd(alone);
   EXPECT_EQ(field().moveMirrorBlock, nullptr);
+}
+
+TEST_F(LandingFeedbackTest, InAMirrorLevelTheFirstLandingCommitsTheTwin) {
+  for (const char* material : {"stone", "cloud"}) {
+    SCOPED_TRACE(material);
+    setTerrain({"1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a"});
+    registry().RoadOtherBlockTable.clear();
+    auto mirror = std::make_shared<roadOtherBlockInfo>();
+    mirror->type = Block_Mirror_Mass;
+    mirror->generateType = Block_Stone_Mass;
+    registry().RoadOtherBlockTable[1] = mirror;
+
+    const bool cloud = material == std::string("cloud");
+    auto block = makeBlock(Block_Square, material, cloud ? Block_Cloud_Mass : Block_Stone_Mass);
+    placeAt(*block, 3, 6);
+    auto twin = makeBlock(Block_Square);
+    twin->isFirstDown = false;
+    field().moveMirrorBlock = twin;
+    registry().RoadBlockTable.pushlast(block);
+    BlockFall::checkTouchEndPosition(block);
+    // The twin starts from the mirror image of where the block was confirmed.
+    EXPECT_EQ(field().moveMirrorBlock, nullptr);
+    EXPECT_TRUE(registry().RoadBlockTable.indexOf(twin).has_value());
+    EXPECT_FALSE(block->isFirstDown);
+    app().step(30);
+    EXPECT_EQ(twin->rc, (std::vector<GridRC>{{14, 2}}));
+    EXPECT_EQ(block->rc, (std::vector<GridRC>{{3, cloud ? 6 : 2}}));
+  }
 }
 
 }  // namespace
