@@ -104,3 +104,21 @@ TEST_F(AudioTest, LogRecordsEveryCallWithFrameAndWhetherTheFileWasFound) {
 }
 
 }  // namespace
+
+#include "engine/headless/HeadlessApp.h"
+#include "engine/host/HostLog.h"
+#include "engine/host/SDKIRate.h"
+
+namespace {
+
+TEST(HeadlessLogs, AppShowsTheAudioAndHostLogsOfItsRun) {
+  headless::HeadlessApp app;
+  app.step(2);
+  Audio::get().playEffect("button_sound.mp3");
+  host::SDKIRate::SDKiRateLuaToC(0, 0);
+  ASSERT_EQ(app.audio().count(AudioCall::PlayEffect, "button_sound.mp3"), 1u);
+  EXPECT_EQ(app.audio().entries()[0].frame, 2u);
+  EXPECT_EQ(app.host().count("SDKIRate", "SDKiRateLuaToC"), 1u);
+}
+
+}  // namespace

@@ -142,6 +142,9 @@ void HeadlessApp::pinch(Vec2 centre, float fromDistance, float toDistance, int s
 
 // ---------------------------------------------------------------- services
 
+const AudioLog& HeadlessApp::audio() const { return Audio::get().log(); }
+const host::HostLog& HeadlessApp::host() const { return host::HostLog::get(); }
+
 KeyValueStore& HeadlessApp::store() { return KeyValueStore::get(); }
 
 namespace {

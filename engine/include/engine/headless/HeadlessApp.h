@@ -15,8 +15,12 @@
 #include "engine/base/Types.h"
 
 namespace engine {
+class AudioLog;
 class KeyValueStore;
 class Node;
+namespace host {
+class HostLog;
+}
 }  // namespace engine
 
 namespace engine::headless {
@@ -73,6 +77,9 @@ class HeadlessApp {
   const LogSink& console() const { return console_; }
   LogSink& console() { return console_; }
   KeyValueStore& store();
+  // Every audio call and every host-service call so far.
+  const AudioLog& audio() const;
+  const host::HostLog& host() const;
 
   // ---- inspection ----
   // One line per node: indentation, class, name, tag, position, size, z, flags.
