@@ -7,6 +7,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
+#include "engine/host/HostActivity.h"
+#include "engine/host/PimVideo.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -80,6 +82,11 @@ bool DesktopRunner::open() {
   d.setFrameSize(design);
   d.setDesignResolution(design.width, design.height, FitPolicy::FixedWidth);
   d.wireEngineModules();
+  // A person is watching: the pre-level card stays long enough to be seen, a click
+  // skips it, and the FAQ shows a card that can be closed.
+  host::PimVideo::setVideoSeconds(2);
+  host::PimVideo::setSkippable(true);
+  host::HostActivity::setShowsCards(true);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
   Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));

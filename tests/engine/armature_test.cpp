@@ -156,6 +156,23 @@ TEST_F(ArmatureTest, PlaybackIsNotAnActionAndNeedsTheRunningScene) {
   EXPECT_EQ(events.size(), 5u);  // its Start only
 }
 
+TEST_F(ArmatureTest, RemovalEndsTheMovementAndReleasesTheCallback) {
+  auto a = Armature::create("NewAnimation");
+  scene->addChild(a);
+  auto owner = std::make_shared<int>(0);
+  a->getAnimation().setMovementEventCallback(
+      [owner](Armature&, MovementEvent, const std::string&) { ++*owner; });
+  a->getAnimation().play("XZ", -1, 1);
+  frames(2);
+  ASSERT_EQ(owner.use_count(), 2);
+  a->removeFromParent();
+  EXPECT_EQ(owner.use_count(), 1);
+  EXPECT_FALSE(a->getAnimation().isPlaying());
+  scene->addChild(a);  // added again, it stays inert until played
+  frames(120);
+  EXPECT_EQ(*owner, 1);  // only the Start before removal
+}
+
 TEST_F(ArmatureTest, MostRecentlyLoadedSetDefiningTheNameWins) {
   write("No1.armature.json",
         R"({"armatures": {"NewAnimation": {"size": [300, 900],

@@ -106,6 +106,11 @@ size_t ArmatureAnimation::liveCount() {
 Armature::Armature(std::shared_ptr<const ArmatureData> data)
     : data_(std::move(data)), animation_(*this) {}
 
+void Armature::onCleanup() {
+  animation_.stop();
+  animation_.setMovementEventCallback(nullptr);
+}
+
 Ptr<Armature> Armature::create(std::string_view armatureName) {
   // Playback needs its frame phase; wiring is idempotent per director, so an armature
   // plays whichever driver (or none) set the director up.

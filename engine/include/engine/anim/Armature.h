@@ -82,6 +82,11 @@ class Armature : public Node {
 
   void draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const override;
 
+ protected:
+  // Removal ends the movement and lets go of the call-back, which often holds the
+  // armature's owner: otherwise the two would keep each other alive.
+  void onCleanup() override;
+
  private:
   std::shared_ptr<const ArmatureData> data_;
   ArmatureAnimation animation_;
