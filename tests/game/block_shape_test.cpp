@@ -205,6 +205,43 @@ TEST_F(BlockShapeTest, TurningRelaysTheFootprint) {
   }
 }
 
+// Setting a rotation of the same orientation re-lays the footprint from the new rotation
+// alone: a lying footprint moves one column left, a standing one one row down (never off
+// the grid); the makers place the block right afterwards, so the shift never shows.
+TEST_F(BlockShapeTest, SetRotationOfTheSameOrientationShiftsTheFootprint) {
+  struct Case {
+    const char* what;
+    int type;
+    int fromRotation;
+    GridRC anchor;
+    int toRotation;
+    std::vector<GridRC> want;
+    std::vector<int> halves;
+  };
+  const Case cases[] = {
+      {"lying big triangle, 0 to 180", Block_Big_Triangle, 0, {5, 3}, 180, {{4, 3}, {5, 3}},
+       {Semi_Lattice_Right_Down, Semi_Lattice_Left_Down}},
+      {"lying parallelogram in column 1, 0 to 0", Block_Parallelogram, 0, {1, 3}, 0, {{1, 3}, {2, 3}},
+       {Semi_Lattice_Right_Up, Semi_Lattice_Left_Down}},
+      {"standing big triangle, 90 to 270", Block_Big_Triangle, 90, {6, 4}, 270, {{6, 3}, {6, 2}},
+       {Semi_Lattice_Right_Up, Semi_Lattice_Right_Down}},
+      {"standing parallelogram in rows 2 and 1, 270 to 90", Block_Parallelogram, 270, {6, 2}, 90,
+       {{6, 2}, {6, 1}}, {Semi_Lattice_Left_Up, Semi_Lattice_Right_Down}},
+      {"small triangle, 0 to 180, stays", Block_Small_Triangle, 0, {8, 4}, 180, {{8, 4}}, {Semi_Lattice_Left_Down}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Ptr<LBlockNode> b = makeBlock(k.type);
+    if (k.fromRotation != 0) b->setBlockRotation(k.fromRotation);
+    placeAt(*b, k.anchor.r, k.anchor.c);
+    b->setBlockRotation(k.toRotation);
+    EXPECT_EQ(cells(b->rc), cells(k.want));
+    EXPECT_EQ(b->GridType, k.halves);
+    EXPECT_EQ(b->blockRotation, k.toRotation);
+    b->removeFromParent();
+  }
+}
+
 // The confirmation state follows the last snap of any block; a twin's snap answers the
 // test instead and leaves the state alone.
 TEST_F(BlockShapeTest, MirrorSnapAnswersWithoutPublishing) {
