@@ -142,6 +142,58 @@ TEST(ProjectManifest, ParsesAndSizesTheBlockPictures) {
   EXPECT_NE(m.armature("NewAnimation"), nullptr);
 }
 
+// Layout and hit tests are computed from these sizes, so each must come out of the
+// project's manifest and not from the default.
+TEST(ProjectManifest, PicturesWhoseSizesTheGameLaysOutBy) {
+  PlaceholderManifest m;
+  ASSERT_TRUE(m.loadFromFile(std::string(TR_SOURCE_ROOT) + "/res/placeholders.json"));
+  struct Case {
+    const char* name;
+    Size size;
+    const char* style;
+    const char* caption;  // nullptr: not checked
+  } cases[] = {
+      {"closemusic_normal.png", {375, 177}, "button", "sound off"},
+      {"closemusic_select.png", {375, 177}, "button-pressed", "sound off"},
+      {"openmusic_normal.png", {375, 177}, "button", "sound on"},
+      {"openmusic_select.png", {375, 177}, "button-pressed", "sound on"},
+      {"square_wod.png", {80, 80}, "polygon", nullptr},
+      {"smallTriangle_floor1.png", {80, 80}, "polygon", nullptr},
+      {"bigTriangle_stone.png", {160, 80}, "polygon", nullptr},
+      {"blockPic/squarePic/square_fire.png", {80, 80}, "polygon", nullptr},
+      {"parallelogram_faguang.png", {160, 80}, "outline", nullptr},
+      {"Iron_plate.png", {80, 80}, "polygon", nullptr},
+      {"Iron_block_tray_left.png", {80, 80}, "polygon", nullptr},
+      {"Iron_block_tray.png", {80, 80}, "polygon", nullptr},
+      {"map.jpg", {1940, 1860}, "backdrop", nullptr},
+      {"guidemask.png", {200, 200}, "mask", nullptr},
+      {"leftmask.png", {520, 110}, "polygon", nullptr},
+      {"newbag_clipp.png", {960, 100}, "polygon", nullptr},
+      {"Blockshuzi_7.png", {30, 44}, "digit", "7"},
+      {"qianSprite_3.png", {30, 44}, "digit", "3"},
+      {"houUnShine_0.png", {30, 44}, "digit", "0"},
+      {"Block_xiegang.png", {20, 44}, "text", "/"},
+      // The two-cell pattern must not be taken by the three-cell one listed after it.
+      {"echinus_vertical_two_4.png", {80, 160}, "frame", nullptr},
+      {"echinus_vertical_4.png", {80, 240}, "frame", nullptr},
+      {"echinus_all_1.png", {160, 160}, "frame", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto s = m.resolve(c.name);
+    EXPECT_EQ(s.size, c.size) << c.name;
+    EXPECT_EQ(s.style, c.style) << c.name;
+    if (c.caption) {
+      EXPECT_EQ(s.caption, c.caption) << c.name;
+    }
+  }
+  // A frame of a sized rule still steps: its number is read from the name.
+  EXPECT_EQ(m.resolve("echinus_vertical_two_4.png").frameNumber, 4);
+  EXPECT_EQ(m.resolve("echinus_vertical_two_4.png").stem, "echinus_vertical_two");
+  // The map is larger than the level map's initial views need (1934 x 1850).
+  EXPECT_GT(m.resolve("map.jpg").size.width, 1934);
+  EXPECT_GT(m.resolve("map.jpg").size.height, 1850);
+}
+
 // ---- painter
 
 PlaceholderSpec specOf(const char* style, Size size, const char* name = "thing.png") {
