@@ -152,6 +152,22 @@ TEST_F(MenuTest, AMenuRemovedAndAddedAgainStillListens) {
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
 
+TEST_F(MenuTest, AMenuTakenOutMidPressTakesTheNextPressWhenBack) {
+  for (Cleanup c : {Cleanup::No, Cleanup::Yes}) {
+    SCOPED_TRACE(c == Cleanup::Yes ? "with cleanup" : "without cleanup");
+    log.clear();
+    app.touchDown({200, 200});
+    ASSERT_TRUE(menu->isTracking());
+    menu->removeFromParent(c);
+    EXPECT_FALSE(menu->isTracking());
+    EXPECT_FALSE(a->isSelected());
+    app.touchUp({200, 200});  // the end of the lost press reaches nobody
+    holder->addChild(menu);
+    app.tap({300, 200});
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+  }
+}
+
 TEST_F(MenuTest, ACallBackMayRemoveTheMenu) {
   WeakPtr<Menu> weak = menu;
   a->setCallback([this, weak](MenuItem& item) {

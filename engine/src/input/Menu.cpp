@@ -175,6 +175,15 @@ void Menu::onEnter() {
   if (!listening_) listen();
 }
 
+// A menu taken out mid-press (even without cleanup) never hears that touch end, so it
+// lets go of it here; otherwise it would refuse every later touch.
+void Menu::onExit() {
+  Layer::onExit();
+  tracking_ = false;
+  if (Ptr<MenuItem> old = selected_.lock()) old->unselected();
+  selected_.reset();
+}
+
 void Menu::onCleanup() {
   listening_ = false;
   tracking_ = false;

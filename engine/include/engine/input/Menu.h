@@ -84,6 +84,7 @@ class Menu : public Layer {
 
  protected:
   void onEnter() override;
+  void onExit() override;
   void onCleanup() override;
 
  private:
