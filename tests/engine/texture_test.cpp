@@ -147,6 +147,30 @@ TEST_F(Resources, ExistingFilesByDecoderState) {
   EXPECT_EQ(cache.addImage("nothing.png")->kind(), Texture::Kind::Placeholder);
 }
 
+TEST_F(Resources, AsyncCompletesOnceForDecodedMissingAndBrokenFiles) {
+  write("good.png", "x");
+  write("bad.png", "x");
+  struct PickyDecoder : ImageDecoder {
+    std::optional<Image> decode(const fs::path& file) override {
+      if (file.filename() == "bad.png") return std::nullopt;
+      return Image(7, 5, {1, 2, 3, 255});
+    }
+  };
+  auto& cache = TextureCache::get();
+  cache.setImageDecoder(std::make_shared<PickyDecoder>());
+  std::vector<std::pair<std::string, Texture::Kind>> done;
+  for (const char* name : {"bad.png", "good.png", "gone.png", "bad.png"})
+    cache.addImageAsync(name, [&done, n = std::string(name)](Ptr<Texture> t) {
+      ASSERT_NE(t, nullptr);
+      done.emplace_back(n, t->kind());
+    });
+  for (uint64_t frame = 1; frame <= 4; ++frame) cache.pumpCompletions(frame);
+  EXPECT_EQ(done, (std::vector<std::pair<std::string, Texture::Kind>>{{"bad.png", Texture::Kind::Broken},
+                                                                      {"good.png", Texture::Kind::Picture},
+                                                                      {"gone.png", Texture::Kind::Placeholder},
+                                                                      {"bad.png", Texture::Kind::Broken}}));
+}
+
 TEST_F(Resources, RemovingEntriesNeverTakesAPictureFromItsHolder) {
   auto& cache = TextureCache::get();
   auto held = cache.addImage("held.png");
