@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -21,6 +23,23 @@ TEST(Random, SameSeedSameSequenceAndRangeBounds) {
   EXPECT_EQ(seen.size(), 6u);  // both ends are reachable
   EXPECT_EQ(a.range(5, 5), 5);
   EXPECT_EQ(a.range(7, 3), 7);
+}
+
+TEST(Random, WideRangesStayInBoundsWithoutOverflow) {
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min(), kMax = std::numeric_limits<int64_t>::max();
+  struct Case {
+    int64_t lo, hi;
+  };
+  const Case cases[] = {{kMin, kMax}, {kMin, 0}, {-1, kMax}, {kMin, kMin + 1}, {kMax - 1, kMax}};
+  RandomStream r(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
+    for (int i = 0; i < 200; ++i) {
+      int64_t v = r.range(c.lo, c.hi);
+      ASSERT_GE(v, c.lo);
+      ASSERT_LE(v, c.hi);
+    }
+  }
 }
 
 TEST(Log, OnceLogsAKeyOnlyOncePerSink) {

@@ -33,8 +33,11 @@ double RandomStream::uniform() { return static_cast<double>(next() >> 11) * 0x1.
 
 int64_t RandomStream::range(int64_t lo, int64_t hi) {
   if (hi <= lo) return lo;
-  uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
-  return lo + static_cast<int64_t>(next() % span);
+  // Unsigned arithmetic: hi - lo overflows int64 for wide ranges, and the whole int64
+  // range has 2^64 values, a span that wraps to 0.
+  uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
+  uint64_t offset = span == 0 ? next() : next() % span;
+  return static_cast<int64_t>(static_cast<uint64_t>(lo) + offset);
 }
 
 namespace Random {
