@@ -220,6 +220,23 @@ TEST_F(Resources, CachedAnimationIsSharedAndMissingOnesStillShowAFrame) {
   EXPECT_EQ(m, cache.getAnimation("nothing"));
 }
 
+// A test or a desktop restart may make a new director while the cache lives on; the
+// new one (often at the old one's address) must still run the cache's completions.
+TEST(AsyncInTheFrameLoop, CompletesUnderEveryNewDirector) {
+  TextureCache::resetInstance();
+  Director::resetInstance();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Director& d = Director::get();
+    int done = 0;
+    TextureCache::get().addImageAsync("pic.png", [&done](Ptr<Texture>) { ++done; });
+    for (int i = 0; i < 3; ++i) d.runFrame();
+    EXPECT_EQ(done, 1);
+    Director::resetInstance();
+  }
+  TextureCache::resetInstance();
+}
+
 TEST(AsyncInTheFrameLoop, CompletesInTheCompletionPhaseOfTheNextFrame) {
   headless::HeadlessApp app;
   Director& d = Director::get();

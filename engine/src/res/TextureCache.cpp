@@ -56,14 +56,26 @@ void TextureCache::attachToFrameLoop() {
   // Made here if need be: a request made before anything else asked for the director
   // must still complete once frames run.
   Director* d = &Director::get();
-  if (d == hookedDirector_) return;
+  // The marker lives inside the hook, so it expires with the director that holds the
+  // hook: a new director, even one at the old one's address, gets a hook of its own.
+  if (d == hookedDirector_ && !hookMarker_.expired()) return;
+  if (hookedDirector_) {
+    // Requests still waiting keep their distance in frames under the new count.
+    uint64_t now = d->frameIndex();
+    for (auto& r : queue_) r.dueFrame = now + (r.dueFrame > lastPumpedFrame_ ? r.dueFrame - lastPumpedFrame_ : 1);
+  }
   hookedDirector_ = d;
-  // Completions belong to the first phase of a frame; the hook finds whichever cache
-  // is current when it runs.
-  d->addPhaseHook(FramePhase::Completions, [](Nanos) {
-    if (Director* dir = Director::instanceIfAny()) TextureCache::get().pumpCompletions(dir->frameIndex());
+  lastPumpedFrame_ = d->frameIndex();
+  pumpedOnce_ = false;
+  auto marker = std::make_shared<char>(0);
+  hookMarker_ = marker;
+  // Completions belong to the first phase of a frame. A hook left behind by an earlier
+  // cache stays quiet: each cache pumps through its own.
+  d->addPhaseHook(FramePhase::Completions, [marker](Nanos) {
+    Director* dir = Director::instanceIfAny();
+    TextureCache& cache = TextureCache::get();
+    if (dir && cache.hookMarker_.lock() == marker) cache.pumpCompletions(dir->frameIndex());
   });
-  lastPumpedFrame_ = std::max(lastPumpedFrame_, d->frameIndex());
 }
 
 void TextureCache::addImageAsync(std::string_view name, std::function<void(Ptr<Texture>)> done) {

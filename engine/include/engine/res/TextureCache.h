@@ -77,6 +77,7 @@ class TextureCache {
   bool pumping_ = false;
   bool pumpedOnce_ = false;
   Director* hookedDirector_ = nullptr;
+  std::weak_ptr<void> hookMarker_;  // alive while the hooked director keeps our hook
 };
 
 }  // namespace engine
