@@ -540,6 +540,16 @@ TEST_F(BlockFallTest, ALeverArmCellMovingUpLeavesAPlaceholder) {
     EXPECT_TRUE(cellHolds(5, row, arm));
     EXPECT_EQ(arm->getPosition().y, DirectorUtils::getGameGridPoint(5, row).y);
   }
+  // The placeholder replaces what the cell held and makes a missing column.
+  for (GridRC at : {GridRC{2, 1}, GridRC{30, 4}}) {
+    field().createLeverGrid(at.r, at.c);
+    const RoadGridCell* placeholder = cell(at.r, at.c);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->AdditionalGridType, std::optional<int>(Lever_Full_Lattice));
+    EXPECT_EQ(placeholder->BlockType, Block_Square);
+    EXPECT_EQ(placeholder->blockPicName, "");
+    EXPECT_TRUE(placeholder->GridSprite.empty());
+  }
 }
 
 }  // namespace

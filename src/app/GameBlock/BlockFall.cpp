@@ -17,6 +17,7 @@
 #include "GameUtils/GamePulleyUtilsLanding.h"
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/TableUtils.h"
+#include "Layers/PlayerBlockLayer.h"
 
 using namespace GridTypeEnum;
 using namespace BlockMassTypeEnum;
@@ -353,18 +354,8 @@ void LeverMoveGrid(const engine::Ptr<LBlockNode>& block, int num, bool isUp) {
   const GridRC left = block->rc.front();
   DirectorUtils::removeFormRoadGrid(*block);
   setMoveRCTable(*block, num, isUp);
-  if (isUp) createLeverGrid(left.r, left.c);
+  if (isUp && registry().playerBlock) registry().playerBlock->createLeverGrid(left.r, left.c);
   leverMove(block, DirectorUtils::getGameGridPoint(block->rc.front().r, block->rc.front().c));
-}
-
-void createLeverGrid(int r, int c) {
-  RoadGridCell cell;
-  cell.GridType = Full_Lattice;
-  cell.BlockType = BlockTypeEnum::Block_Square;
-  cell.BlockMassType = Block_Common_Mass;
-  cell.blockPicName = "";
-  cell.AdditionalGridType = Lever_Full_Lattice;
-  registry().RoadGridTable[r][c] = std::move(cell);
 }
 
 }  // namespace BlockFall

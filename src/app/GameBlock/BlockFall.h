@@ -81,8 +81,4 @@ void leverMove(const engine::Ptr<LBlockNode>& block, engine::Vec2 point);
 // (upright pair).
 engine::Vec2 nodePositionFor(const LBlockNode& block, const std::vector<GridRC>& cells);
 
-// Writes a lever placeholder into the road grid at (r, c), replacing any record there:
-// a full cell no block may enter, with no block of its own.
-void createLeverGrid(int r, int c);
-
 }  // namespace BlockFall

@@ -23,6 +23,10 @@ class PlayerBlockLayer : public engine::Layer {
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
 
+  // Writes a lever placeholder into the road grid at (r, c), replacing any record there:
+  // a full cell no block may enter, with no block of its own.
+  void createLeverGrid(int r, int c);
+
  protected:
   void initLayer(const RoadGrid& grid);
 };
