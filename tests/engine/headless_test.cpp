@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/Instant.h"
+#include "engine/action/Interval.h"
 #include "engine/anim/Armature.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -160,6 +162,46 @@ TEST(Headless, DumpTreeAndFindAllShowTheRunningTree) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0], b.get());
   EXPECT_FALSE(app.snapshotPng("/tmp/never.png"));
+}
+
+// The frame's phases end to end: a touch between frames N and N+1 starts a 0.5 s fall;
+// it steps in frames N+1 … N+30, lands in the action phase of N+30 and is detached
+// there, and the first 0.1 s tick from then on sees no running action.
+TEST(Headless, ATouchStartedFallLandsInItsThirtiethFrameAndTheNextTickSeesItIdle) {
+  HeadlessApp app;
+  auto s = Scene::create();
+  Director::get().runWithScene(s);
+  auto block = Node::create();
+  s->addChild(block);
+  uint64_t started = 0, firstStep = 0, landed = 0, idleTick = 0;
+  std::vector<uint64_t> busyTicks;
+  auto l = TouchListenerOneByOne::create();
+  l->onBegan = [](Touch&) { return true; };
+  l->onEnded = [&](Touch&) {
+    started = app.frameIndex();
+    block->runAction(Sequence::create(
+        {MoveBy::create(0.5, {0, -80}), CallFunc::create([&] { landed = app.frameIndex(); })}));
+  };
+  block->addTouchListener(l);
+  block->scheduleUpdate([&](Seconds) {
+    if (started && !firstStep && block->getPositionY() < 0) firstStep = app.frameIndex();
+  });
+  Director::get().scheduler().schedule(
+      [&](Seconds) {
+        if (!started || idleTick) return;
+        if (block->getNumberOfRunningActions() == 0) idleTick = app.frameIndex();
+        else busyTicks.push_back(app.frameIndex());
+      },
+      0.1);
+  app.step(7);
+  app.tap({10, 10});  // between frames 7 and 8
+  app.step(40);
+  EXPECT_EQ(started, 7u);
+  EXPECT_EQ(firstStep, 8u);
+  EXPECT_EQ(landed, 37u);
+  EXPECT_EQ(block->getPositionY(), -80.0f);
+  EXPECT_EQ(busyTicks, (std::vector<uint64_t>{12, 18, 24, 30, 36}));
+  EXPECT_EQ(idleTick, 42u);
 }
 
 }  // namespace
