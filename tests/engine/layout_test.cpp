@@ -192,6 +192,29 @@ TEST_F(LayoutTest, TimelineInterpolatesSteppedAndLinearTracks) {
   EXPECT_EQ(tl->currentFrame(), 20);
 }
 
+TEST_F(LayoutTest, TimelineLoopsBetweenTwoInnerFrames) {
+  write("seg.layout.json", kSegment);
+  auto seg = LayoutLoader::load("seg");
+  scene->addChild(seg);
+  auto tl = LayoutLoader::loadTimeline("seg");
+  seg->runAction(tl);
+  tl->gotoFrameAndPlay(30, 60, true);
+  auto sprite = seg->getChildByName("Touch1_1_1");
+  struct Case {
+    int steps;  // frames run so far
+    int frame;
+    float x;
+  } cases[] = {{1, 31, 451}, {10, 40, 460}, {29, 59, 479}, {30, 30, 450}, {45, 45, 465}, {90, 30, 450}};
+  int at = 0;
+  for (const auto& c : cases) {
+    frames(c.steps - at);
+    at = c.steps;
+    SCOPED_TRACE(c.steps);
+    EXPECT_EQ(tl->currentFrame(), c.frame);
+    EXPECT_NEAR(sprite->getPositionX(), c.x, 1e-3);
+  }
+}
+
 TEST_F(LayoutTest, TimelinePauseAndOnceAndMissingTimeline) {
   write("seg.layout.json", kSegment);
   auto seg = LayoutLoader::load("seg");
