@@ -176,6 +176,9 @@ TEST_F(HostTest, SmallServicesLogAndAnswer) {
   EXPECT_EQ(begin->args, std::vector<std::string>{"Level_2_3"});
   EXPECT_EQ(begin->frame, 3u);
   EXPECT_EQ(HostLog::get().count("SDKIRate", "SDKiRateLuaToC"), 1u);
+  // The desktop has no analytics or rating page: one console line each stands in.
+  EXPECT_EQ(log.count("Level_2_3"), 1u);
+  EXPECT_EQ(log.count("rating"), 1u);
 
   auto tagged = Node::create();
   tagged->setUserData("istouch");

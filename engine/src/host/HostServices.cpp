@@ -65,6 +65,7 @@ std::optional<std::string> PimStudioData::getTheStudioData(const Node& node) {
 
 void PimLuaGeneralFunction::PimBeginTheLevel(std::string_view text) {
   HostLog::get().record("PimLuaGeneralFunction", "PimBeginTheLevel", {std::string(text)});
+  Log::info("host: level begins " + std::string(text));
 }
 
 void SDKIRate::SDKiRateLuaToC(int a, int b) {
