@@ -9,7 +9,6 @@
 #include <engine/audio/Audio.h>
 #include <engine/scene/Scene.h>
 
-#include "GameBlock/BlockFall.h"
 #include "GameBlock/LBlockGrid.h"
 #include "GameBlock/LBlockNode.h"
 #include "GameData/RoadOtherBlockInfo.h"
@@ -57,7 +56,7 @@ class BlockFallTest : public GameFixture {
     if (rotation) block->setBlockRotation(rotation);
     placeAt(*block, r, c);
     registry().RoadBlockTable.pushlast(block);
-    BlockFall::checkTouchEndPosition(block);
+    block->checkTouchEndPosition();
     return block;
   }
 
@@ -243,7 +242,7 @@ TEST_F(BlockFallTest, CloudsAndVinesStayWhereTheyAreConfirmed) {
     auto block = makeBlock(Block_Square, material, material == std::string("cloud") ? Block_Cloud_Mass : Block_rattan_Mass);
     placeAt(*block, 3, 7);
     registry().RoadBlockTable.pushlast(block);
-    BlockFall::checkTouchEndPosition(block);
+    block->checkTouchEndPosition();
     app().step(40);
     EXPECT_EQ(block->rc, (std::vector<GridRC>{{3, 7}}));
     EXPECT_TRUE(cellHolds(3, 7, block));
@@ -252,7 +251,7 @@ TEST_F(BlockFallTest, CloudsAndVinesStayWhereTheyAreConfirmed) {
     EXPECT_EQ(block->isFirstDown, material != std::string("cloud"));
     // A cloud is never re-landed either.
     if (material == std::string("cloud")) {
-      BlockFall::removeChainEndPosition(block);
+      block->removeChainEndPosition();
       EXPECT_EQ(block->getNumberOfRunningActions(), 0u);
     }
     DirectorUtils::removeRoadGridSprite(block);
@@ -430,14 +429,14 @@ TEST_F(BlockFallTest, ABlockWhoseSupportWasCrushedWaitsAFifthOfASecondThenFalls)
   DirectorUtils::removeRoadGridSprite(lower);
   upper->isBurstMove = true;
   const float startY = upper->getPosition().y;
-  BlockFall::removeChainEndPosition(upper);
+  upper->removeChainEndPosition();
   EXPECT_TRUE(cellHolds(3, 3, upper));
   app().step(12);
   EXPECT_EQ(upper->getPosition().y, startY) << "still waiting";
   app().step(1);
   EXPECT_LT(upper->getPosition().y, startY);
   // Asked again while it moves, the re-landing leaves it alone.
-  BlockFall::removeChainEndPosition(upper);
+  upper->removeChainEndPosition();
   EXPECT_EQ(upper->getNumberOfRunningActions(), 1u);
   app().step(28);
   EXPECT_EQ(upper->getNumberOfRunningActions(), 1u);
@@ -447,7 +446,7 @@ TEST_F(BlockFallTest, ABlockWhoseSupportWasCrushedWaitsAFifthOfASecondThenFalls)
   EXPECT_EQ(upper->rc, (std::vector<GridRC>{{3, 3}}));
   // Re-landed where it rests, it stays and keeps its support.
   upper->isBurstMove = false;
-  BlockFall::removeChainEndPosition(upper);
+  upper->removeChainEndPosition();
   EXPECT_EQ(upper->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(upper->supportType, Block_Common_Mass);
   EXPECT_TRUE(cellHolds(3, 3, upper));
@@ -477,7 +476,7 @@ TEST_F(BlockFallTest, ReLandingSkipsStaticBlocksAndWaterLeverAndPulleyCells) {
     registry().RoadGridTable[column][5] = RoadGridCell(info);
     auto cellBlock = LBlockGrid::create({column, 5, info});
     addToField(cellBlock);
-    BlockFall::removeChainEndPosition(cellBlock);
+    cellBlock->removeChainEndPosition();
     EXPECT_EQ(cellBlock->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(cellBlock->rc, (std::vector<GridRC>{{column, 5}}));
     ++column;
@@ -490,7 +489,7 @@ TEST_F(BlockFallTest, MoveGridShiftsARowAndWritesTheCellsWhenTheMoveEnds) {
   setTerrain({"1a 1a 1a 1a", "1a 1a 1a 1a", "1a 1a 1a 1a"});
   auto block = rest(Block_Parallelogram, Block_Stone_Mass, 3, 4);
   ASSERT_EQ(block->rc, (std::vector<GridRC>{{3, 4}, {4, 4}}));
-  BlockFall::moveGrid(block, 1, true);
+  block->moveGrid(1, true);
   EXPECT_EQ(block->rc, (std::vector<GridRC>{{3, 5}, {4, 5}}));
   for (int r : {3, 4})
     for (int c : {4, 5}) EXPECT_EQ(cell(r, c), nullptr) << r << "," << c << " is empty during the move";
@@ -507,7 +506,7 @@ TEST_F(BlockFallTest, MoveGridShiftsARowAndWritesTheCellsWhenTheMoveEnds) {
   // Down again, an upright block goes to its lower cell plus 40 px.
   auto upright = rest(Block_Big_Triangle, Block_Stone_Mass, 6, 5, 90);
   ASSERT_EQ(upright->rc, (std::vector<GridRC>{{6, 5}, {6, 4}}));
-  BlockFall::moveGrid(upright, 1, false);
+  upright->moveGrid(1, false);
   app().step(30);
   EXPECT_EQ(upright->rc, (std::vector<GridRC>{{6, 4}, {6, 3}}));
   EXPECT_EQ(upright->getPosition().y, DirectorUtils::getGameGridPoint(6, 3).y + 40);
@@ -523,7 +522,7 @@ TEST_F(BlockFallTest, ALeverArmCellMovingUpLeavesAPlaceholder) {
     registry().RoadGridTable[5][3] = RoadGridCell(info);
     auto arm = LBlockGrid::create({5, 3, info});
     addToField(arm);
-    BlockFall::LeverMoveGrid(arm, 1, up);
+    arm->LeverMoveGrid(1, up);
     const int row = up ? 4 : 2;
     EXPECT_EQ(arm->rc, (std::vector<GridRC>{{5, row}}));
     const RoadGridCell* left = cell(5, 3);

@@ -12,7 +12,6 @@
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
-#include "GameBlock/BlockFall.h"
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/PimWaterNode.h"
 #include "GameData/RoadOtherBlockInfo.h"
@@ -53,7 +52,7 @@ class LandingFeedbackTest : public GameFixture {
     auto block = makeBlock(Block_Square, mass == Block_Mogu_Mass ? "mogu" : "stone", mass);
     placeAt(*block, 3, from);
     registry().RoadBlockTable.pushlast(block);
-    BlockFall::checkTouchEndPosition(block);
+    block->checkTouchEndPosition();
     return block;
   }
 };
@@ -274,7 +273,7 @@ TEST_F(LandingFeedbackTest, InAMirrorLevelTheFirstLandingCommitsTheTwin) {
     twin->isFirstDown = false;
     field().moveMirrorBlock = twin;
     registry().RoadBlockTable.pushlast(block);
-    BlockFall::checkTouchEndPosition(block);
+    block->checkTouchEndPosition();
     // The twin starts from the mirror image of where the block was confirmed.
     EXPECT_EQ(field().moveMirrorBlock, nullptr);
     EXPECT_TRUE(registry().RoadBlockTable.indexOf(twin).has_value());

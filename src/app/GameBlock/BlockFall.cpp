@@ -1,5 +1,7 @@
 #include "GameBlock/BlockFall.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <engine/action/Instant.h>
@@ -22,14 +24,7 @@
 using namespace GridTypeEnum;
 using namespace BlockMassTypeEnum;
 
-namespace BlockFall {
-
 namespace {
-
-SquareSearch& squareSearchOverride() {
-  static SquareSearch search;
-  return search;
-}
 
 bool isUpperHalf(int t) { return t == Semi_Lattice_Left_Down || t == Semi_Lattice_Right_Down; }
 
@@ -66,8 +61,8 @@ GameMaster* master() { return registry().gameMaster.get(); }
 
 // Row 1 of an otherwise empty column, unless a pulley platform hangs over it: a block
 // never falls through a platform.
-int emptyColumnRow(int r, int startC) {
-  if (auto caught = PulleyGridRC(r, startC, r, 1)) return caught->c;
+int emptyColumnRow(const LBlockNode& block, int r, int startC) {
+  if (auto caught = block.PulleyGridRC(r, startC, r, 1)) return caught->c;
   return 1;
 }
 
@@ -75,8 +70,12 @@ int emptyColumnRow(int r, int startC) {
 // case table: which of the block's cells it came from, and the search's answer.
 struct CellResult {
   int index;  // 1 or 2
-  GridPos pos;
+  BlockFall::GridPos pos;
 };
+
+engine::Ptr<LBlockNode> selfOf(LBlockNode& block) {
+  return std::static_pointer_cast<LBlockNode>(block.shared_from_this());
+}
 
 void fallEnd(const engine::Ptr<LBlockNode>& block) {
   if (GameMaster* gm = master()) gm->setBlockSupportType(block);
@@ -89,17 +88,17 @@ void fallEnd(const engine::Ptr<LBlockNode>& block) {
 
 // Runs the block's 0.5 s move (0.2 s later after a crush) with `then` at its end. The
 // call-back holds the block weakly: a removed block's actions stop and never call back.
-void runMove(const engine::Ptr<LBlockNode>& block, engine::Ptr<engine::Action> move,
+void runMove(LBlockNode& block, engine::Ptr<engine::Action> move,
              std::function<void(const engine::Ptr<LBlockNode>&)> then) {
-  engine::WeakPtr<LBlockNode> weak = block;
-  block->runAction(engine::Sequence::create({std::move(move), engine::CallFunc::create([weak, then] {
-                                               if (auto b = weak.lock()) then(b);
-                                             })}));
+  engine::WeakPtr<LBlockNode> weak = selfOf(block);
+  block.runAction(engine::Sequence::create({std::move(move), engine::CallFunc::create([weak, then] {
+                                              if (auto b = weak.lock()) then(b);
+                                            })}));
 }
 
 }  // namespace
 
-void setSquareSearchOverride(SquareSearch search) { squareSearchOverride() = std::move(search); }
+namespace BlockFall {
 
 engine::Vec2 nodePositionFor(const LBlockNode& block, const std::vector<GridRC>& cells) {
   if (cells.empty()) return block.getPosition();
@@ -112,23 +111,25 @@ engine::Vec2 nodePositionFor(const LBlockNode& block, const std::vector<GridRC>&
   return {p.x, p.y + 40};
 }
 
-void checkTouchEndPosition(const engine::Ptr<LBlockNode>& block) {
-  if (!block || block->rc.empty()) return;
-  if (GameMaster* gm = master()) gm->setTouchEndGridRC(block);
-  if (block->material == "cloud" || block->material == "rattan") {
-    if (block->material == "cloud" && block->isFirstDown) {
-      block->isFirstDown = false;
-      if (GamePulleyUtils::disposalMirror()) GamePulleyUtils::moveMirrorBlockEnd(block);
+}  // namespace BlockFall
+
+void LBlockNode::checkTouchEndPosition() {
+  if (rc.empty()) return;
+  if (GameMaster* gm = master()) gm->setTouchEndGridRC(selfOf(*this));
+  if (material == "cloud" || material == "rattan") {
+    if (material == "cloud" && isFirstDown) {
+      isFirstDown = false;
+      if (GamePulleyUtils::disposalMirror()) GamePulleyUtils::moveMirrorBlockEnd(selfOf(*this));
     }
     return;
   }
-  if (block->BlockType == BlockTypeEnum::Block_Square || block->BlockType == BlockTypeEnum::Block_Small_Triangle)
-    checkTouchEndSquarePosition(block);
+  if (BlockType == BlockTypeEnum::Block_Square || BlockType == BlockTypeEnum::Block_Small_Triangle)
+    checkTouchEndSquarePosition();
   else
-    checkTouchEndRectangularPosition(block);
+    checkTouchEndRectangularPosition();
 }
 
-std::optional<GridRC> checkPulley(int R, int /*C*/) {
+std::optional<GridRC> LBlockNode::checkPulley(int R, int /*C*/) const {
   const auto& table = registry().RoadOtherBlockTable;
   for (int key : pairsByKeys(table)) {
     auto it = table.find(key);
@@ -140,8 +141,7 @@ std::optional<GridRC> checkPulley(int R, int /*C*/) {
   return std::nullopt;
 }
 
-std::optional<GridRC> PulleyGridRC(int startR, int startC, int R, int C) {
-  (void)startR;
+std::optional<GridRC> LBlockNode::PulleyGridRC(int /*startR*/, int startC, int R, int C) const {
   auto tray = checkPulley(R, C);
   if (!tray) return std::nullopt;
   const int T = tray->c;
@@ -149,11 +149,11 @@ std::optional<GridRC> PulleyGridRC(int startR, int startC, int R, int C) {
   return std::nullopt;
 }
 
-GridPos getGridPos(LBlockNode& block, int index) {
+BlockFall::GridPos LBlockNode::getGridPos(int index) {
   const size_t i = static_cast<size_t>(index - 1);
-  const GridRC own = i < block.rc.size() ? block.rc[i] : block.rc.front();
+  const GridRC own = i < rc.size() ? rc[i] : rc.front();
   const int R = own.r, C0 = own.c;
-  const int H = halfAt(block, i);
+  const int H = halfAt(*this, i);
 
   // An upper half already paired in its cell rests on the lower half there.
   if (isPaired(own) && isUpperHalf(H)) return {DirectorUtils::getGameGridPoint(R, C0), own, false};
@@ -166,8 +166,8 @@ GridPos getGridPos(LBlockNode& block, int index) {
     const RoadGridCell* below = cellAt(R, maxC);
     const GameMaster* gm = master();
     if (below && !below->GridSprite.empty() && below->GridSprite.front()->BlockMassType == Block_Water_Mass &&
-        gm && gm->CheckGridSubmerged(block)) {
-      block.moveType = BlockMoveTypeEnum::Block_Submerged;
+        gm && gm->CheckGridSubmerged(*this)) {
+      moveType = BlockMoveTypeEnum::Block_Submerged;
       const float x = DirectorUtils::getGameGridPoint(R, C0).x;
       return {{x, -static_cast<float>(GRIDWIDTH)}, own, true};
     }
@@ -180,68 +180,65 @@ GridPos getGridPos(LBlockNode& block, int index) {
   return {DirectorUtils::getGameGridPoint(R, C), GridRC{R, C}, false};
 }
 
-void checkTouchEndSquarePosition(const engine::Ptr<LBlockNode>& block) {
-  if (!block || block->rc.empty()) return;
-  if (auto& search = squareSearchOverride(); search && search(block)) return;
-  const GridRC own = block->rc.front();
+void LBlockNode::checkTouchEndSquarePosition() {
+  if (rc.empty()) return;
+  const GridRC own = rc.front();
   GridRC cell;
   engine::Vec2 point;
-  if (columnRecords(own.r) == 1 && holdsOnly(own, *block)) {
-    cell = {own.r, emptyColumnRow(own.r, own.c)};
+  if (columnRecords(own.r) == 1 && holdsOnly(own, *this)) {
+    cell = {own.r, emptyColumnRow(*this, own.r, own.c)};
     point = DirectorUtils::getGameGridPoint(cell.r, cell.c);
   } else {
-    GridPos found = getGridPos(*block, 1);
+    BlockFall::GridPos found = getGridPos(1);
     cell = found.rc;
     point = found.point;
   }
-  TouchEndMove(block, point, {cell});
+  TouchEndMove(point, {cell});
 }
 
-void checkTouchEndRectangularPosition(const engine::Ptr<LBlockNode>& block) {
-  if (!block || block->rc.size() < 2) return;
-  LBlockNode& b = *block;
-  const GridRC cell1 = b.rc[0], cell2 = b.rc[1];
+void LBlockNode::checkTouchEndRectangularPosition() {
+  if (rc.size() < 2) return;
+  const GridRC cell1 = rc[0], cell2 = rc[1];
 
-  if (!b.isHorizontal()) {
+  if (!isHorizontal()) {
     // Upright: cell 1 above cell 2 in one column; the lower cell searches.
     const int R = cell2.r;
     GridRC low;
     engine::Vec2 point;
     if (columnRecords(R) == 2 && !isPaired(cell1) && !isPaired(cell2)) {
-      low = {R, emptyColumnRow(R, cell2.c)};
+      low = {R, emptyColumnRow(*this, R, cell2.c)};
       point = DirectorUtils::getGameGridPoint(low.r, low.c);
     } else {
-      GridPos found = getGridPos(b, 2);
+      BlockFall::GridPos found = getGridPos(2);
       low = found.rc;
       point = found.point;
     }
-    TouchEndMove(block, {point.x, point.y + 40}, {{low.r, low.c + 1}, low});
+    TouchEndMove({point.x, point.y + 40}, {{low.r, low.c + 1}, low});
     return;
   }
 
   const bool paired1 = isPaired(cell1), paired2 = isPaired(cell2);
-  const bool alone1 = isAlone(cell1, b), alone2 = isAlone(cell2, b);
+  const bool alone1 = isAlone(cell1, *this), alone2 = isAlone(cell2, *this);
   const int records1 = columnRecords(cell1.r), records2 = columnRecords(cell2.r);
 
   CellResult result{1, {}};
   if (alone1 && alone2) {
     // Both columns empty but for the block: row 1, or the higher of any platforms
     // hanging over them.
-    const int row = std::max(emptyColumnRow(cell1.r, cell1.c), emptyColumnRow(cell2.r, cell2.c));
+    const int row = std::max(emptyColumnRow(*this, cell1.r, cell1.c), emptyColumnRow(*this, cell2.r, cell2.c));
     result = {1, {DirectorUtils::getGameGridPoint(cell1.r, row), GridRC{cell1.r, row}, false}};
   } else if (records1 == 1 && records2 == 1 && (paired1 || paired2)) {
     int index = paired1 ? 1 : 2;
-    if (paired1 && paired2)
-      index = (b.BlockType == BlockTypeEnum::Block_Parallelogram && !b.isFlippedY()) ? 2 : 1;
-    result = {index, getGridPos(b, index)};
+    if (paired1 && paired2) index = (BlockType == BlockTypeEnum::Block_Parallelogram && !isFlippedY()) ? 2 : 1;
+    result = {index, getGridPos(index)};
   } else if (records1 > 1 && alone2) {
-    result = {1, getGridPos(b, 1)};
+    result = {1, getGridPos(1)};
   } else if (alone1 && records2 > 1) {
-    result = {2, getGridPos(b, 2)};
+    result = {2, getGridPos(2)};
   } else {
-    CellResult r1{1, getGridPos(b, 1)};
-    CellResult r2{2, getGridPos(b, 2)};
-    if (!(r1.pos.submerged && r2.pos.submerged)) b.moveType = BlockMoveTypeEnum::Block_fall;
+    CellResult r1{1, getGridPos(1)};
+    CellResult r2{2, getGridPos(2)};
+    if (!(r1.pos.submerged && r2.pos.submerged)) moveType = BlockMoveTypeEnum::Block_fall;
     result = r2.pos.point.y > r1.pos.point.y ? r2 : r1;
   }
 
@@ -257,7 +254,7 @@ void checkTouchEndRectangularPosition(const engine::Ptr<LBlockNode>& block) {
       if (caught->c > highestBelow && (result.pos.submerged || caught->c > result.pos.rc.c)) {
         const int index = alone2 ? 2 : 1;
         result = {index, {DirectorUtils::getGameGridPoint(caught->r, caught->c), *caught, false}};
-        b.moveType = BlockMoveTypeEnum::Block_fall;
+        moveType = BlockMoveTypeEnum::Block_fall;
       }
     }
   }
@@ -272,90 +269,82 @@ void checkTouchEndRectangularPosition(const engine::Ptr<LBlockNode>& block) {
     cells = {{at.r - 1, at.c}, at};
     point.x -= 40;
   }
-  TouchEndMove(block, point, cells);
+  TouchEndMove(point, cells);
 }
 
-void TouchEndMove(const engine::Ptr<LBlockNode>& block, engine::Vec2 point, const std::vector<GridRC>& cells) {
-  if (!block) return;
-  LBlockNode& b = *block;
-  if (b.isFirstDown && GamePulleyUtils::disposalMirror()) {
-    b.isFirstDown = false;
-    GamePulleyUtils::moveMirrorBlockEnd(block);
+void LBlockNode::TouchEndMove(engine::Vec2 point, const std::vector<GridRC>& cells) {
+  const engine::Ptr<LBlockNode> self = selfOf(*this);
+  if (isFirstDown && GamePulleyUtils::disposalMirror()) {
+    isFirstDown = false;
+    GamePulleyUtils::moveMirrorBlockEnd(self);
   }
 
-  if (isEqualPoint(point, b.getPosition())) {
-    if (GameMaster* gm = master()) gm->setBlockSupportType(block);
-    if (b.BlockMassType < Block_Common_Mass) b.moveType = BlockMoveTypeEnum::Block_fall;
-    if (b.isFirstDown) {
-      b.isFirstDown = false;
+  if (isEqualPoint(point, getPosition())) {
+    if (GameMaster* gm = master()) gm->setBlockSupportType(self);
+    if (BlockMassType < Block_Common_Mass) moveType = BlockMoveTypeEnum::Block_fall;
+    if (isFirstDown) {
+      isFirstDown = false;
       GamePulleyUtils::disposalWaterGrid();
     }
     return;
   }
 
-  b.BlockMoveEffect = DirectorUtils::getBlockMoveEffectType(b, cells);
-  DirectorUtils::BlockMoveEffectType(b, b.BlockMoveEffect);
-  DirectorUtils::removeFormRoadGrid(b);
-  b.rc = cells;
+  BlockMoveEffect = DirectorUtils::getBlockMoveEffectType(*this, cells);
+  DirectorUtils::BlockMoveEffectType(*this, BlockMoveEffect);
+  DirectorUtils::removeFormRoadGrid(*this);
+  rc = cells;
 
-  if (b.moveType == BlockMoveTypeEnum::Block_Submerged) {
-    SubmergedMove(block, point);
+  if (moveType == BlockMoveTypeEnum::Block_Submerged) {
+    SubmergedMove(point);
     return;
   }
-  runMove(block, GameAU::GameBlockMoveAction(b, point), fallEnd);
-  if (b.BlockMassType < Block_Common_Mass) b.moveType = BlockMoveTypeEnum::Block_fall;
-  if (GameMaster* gm = master()) gm->setTouchEndGridRC(block);
+  runMove(*this, GameAU::GameBlockMoveAction(*this, point), fallEnd);
+  if (BlockMassType < Block_Common_Mass) moveType = BlockMoveTypeEnum::Block_fall;
+  if (GameMaster* gm = master()) gm->setTouchEndGridRC(self);
 }
 
-void SubmergedMove(const engine::Ptr<LBlockNode>& block, engine::Vec2 point) {
-  if (!block) return;
-  runMove(block, GameAU::GameBlockMoveAction(*block, point), [](const engine::Ptr<LBlockNode>& sunk) {
+void LBlockNode::SubmergedMove(engine::Vec2 point) {
+  runMove(*this, GameAU::GameBlockMoveAction(*this, point), [](const engine::Ptr<LBlockNode>& sunk) {
     MusicManager::playSound(EnumMusicType::drop_water);
     registry().RoadBlockTable.removeObj(sunk);
     sunk->removeFromParent();
   });
 }
 
-void removeChainEndPosition(const engine::Ptr<LBlockNode>& block) {
-  if (!block || block->rc.empty()) return;
-  const LBlockNode& b = *block;
-  if (b.material == "cloud") return;
-  if (b.moveType == BlockMoveTypeEnum::Block_Static) return;
-  if (b.BlockMassType == Block_Water_Mass || b.BlockMassType == Block_Lever_Mass ||
-      b.BlockMassType == Block_Pulley_Mass)
+void LBlockNode::removeChainEndPosition() {
+  if (rc.empty()) return;
+  if (material == "cloud") return;
+  if (moveType == BlockMoveTypeEnum::Block_Static) return;
+  if (BlockMassType == Block_Water_Mass || BlockMassType == Block_Lever_Mass || BlockMassType == Block_Pulley_Mass)
     return;
-  if (b.getNumberOfRunningActions() > 0) return;
-  if (b.BlockType == BlockTypeEnum::Block_Square || b.BlockType == BlockTypeEnum::Block_Small_Triangle)
-    checkTouchEndSquarePosition(block);
+  if (getNumberOfRunningActions() > 0) return;
+  if (BlockType == BlockTypeEnum::Block_Square || BlockType == BlockTypeEnum::Block_Small_Triangle)
+    checkTouchEndSquarePosition();
   else
-    checkTouchEndRectangularPosition(block);
+    checkTouchEndRectangularPosition();
 }
 
-void setMoveRCTable(LBlockNode& block, int num, bool isUp) {
-  for (GridRC& cell : block.rc) cell.c += isUp ? num : -num;
+void LBlockNode::setMoveRCTable(int num, bool isUp) {
+  for (GridRC& cell : rc) cell.c += isUp ? num : -num;
 }
 
-void leverMove(const engine::Ptr<LBlockNode>& block, engine::Vec2 point) {
-  if (!block) return;
-  runMove(block, GameAU::GameBlockMoveAction(false, point), [](const engine::Ptr<LBlockNode>& moved) {
+void LBlockNode::leverMove(engine::Vec2 point) {
+  runMove(*this, GameAU::GameBlockMoveAction(false, point), [](const engine::Ptr<LBlockNode>& moved) {
     if (GameMaster* gm = master()) gm->setTouchEndGridRC(moved);
   });
 }
 
-void moveGrid(const engine::Ptr<LBlockNode>& block, int num, bool isUp) {
-  if (!block) return;
-  DirectorUtils::removeFormRoadGrid(*block);
-  setMoveRCTable(*block, num, isUp);
-  leverMove(block, nodePositionFor(*block, block->rc));
+void LBlockNode::moveGrid(int num, bool isUp) {
+  DirectorUtils::removeFormRoadGrid(*this);
+  setMoveRCTable(num, isUp);
+  leverMove(BlockFall::nodePositionFor(*this, rc));
 }
 
-void LeverMoveGrid(const engine::Ptr<LBlockNode>& block, int num, bool isUp) {
-  if (!block || block->rc.empty()) return;
-  const GridRC left = block->rc.front();
-  DirectorUtils::removeFormRoadGrid(*block);
-  setMoveRCTable(*block, num, isUp);
+void LBlockNode::LeverMoveGrid(int num, bool isUp) {
+  if (rc.empty()) return;
+  const GridRC left = rc.front();
+  DirectorUtils::removeFormRoadGrid(*this);
+  setMoveRCTable(num, isUp);
   if (isUp && registry().playerBlock) registry().playerBlock->createLeverGrid(left.r, left.c);
-  leverMove(block, DirectorUtils::getGameGridPoint(block->rc.front().r, block->rc.front().c));
+  leverMove(DirectorUtils::getGameGridPoint(rc.front().r, rc.front().c));
 }
-
-}  // namespace BlockFall

@@ -10,6 +10,7 @@
 
 #include <engine/scene/Sprite.h>
 
+#include "GameBlock/BlockFall.h"
 #include "GameData/GameDataTable.h"
 #include "GameData/LevelRecord.h"
 #include "GameUtils/GameEnum.h"
@@ -113,6 +114,42 @@ class LBlockNode : public engine::Sprite {
 
   // Debug outline of the first cell's shape, as a child draw node.
   void drawTest(engine::Vec2 point);
+
+  // ---- falling and landing (BlockFall.h) ----
+  // A confirmed drop: writes the block's cells where it stands, then lets it fall and
+  // land. Clouds and vines stay where they are.
+  void checkTouchEndPosition();
+  // The one-cell search and move (squares and small triangles); the octopus has its own.
+  virtual void checkTouchEndSquarePosition();
+  // The two-cell search and move (parallelograms and big triangles).
+  void checkTouchEndRectangularPosition();
+  // Column search for the cell of index 1 or 2; reads the road grid, which must hold
+  // the block's own cells. A result that sinks sets moveType to Block_Submerged.
+  BlockFall::GridPos getGridPos(int index);
+  // The pulley platform correction: when a platform in column R lies below the start
+  // row and the landing row would be at or below it, the block stops on the platform
+  // (the row above it). Nothing when no platform catches the block.
+  std::optional<GridRC> PulleyGridRC(int startR, int startC, int R, int C) const;
+  // The first platform cell in column R of any pulley (ascending device keys, left
+  // platform first); the row argument is not used.
+  std::optional<GridRC> checkPulley(int R, int C) const;
+  // The end of every search: the mirror commit, then either the no-move step (support
+  // mark, one tide step the first time) or the move into `cells` at `point`.
+  void TouchEndMove(engine::Vec2 point, const std::vector<GridRC>& cells);
+  // The sinking move: at its end the block is gone from the field and RoadBlockTable.
+  void SubmergedMove(engine::Vec2 point);
+  // Re-landing after crushed blocks were removed: the search again, for a block that
+  // may fall (not a cloud, not static, no water, lever or pulley cell, not moving now).
+  void removeChainEndPosition();
+  // Device moves by whole rows (every caller moves one row): the cells shift, the
+  // block leaves the grid, moves in 0.5 s and is written into its cells at the end.
+  void setMoveRCTable(int num, bool isUp);
+  void moveGrid(int num, bool isUp);
+  // The same for a one-cell lever arm cell; a move up leaves a lever placeholder in
+  // the cell it left.
+  void LeverMoveGrid(int num, bool isUp);
+  // The timed device move to `point`; the block's cells are written at its end.
+  void leverMove(engine::Vec2 point);
 
   // Horizontal: rotation 0 or 180.
   bool isHorizontal() const { return blockRotation % 180 == 0; }

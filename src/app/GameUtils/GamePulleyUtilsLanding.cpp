@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "GameBlock/BlockFall.h"
 #include "GameBlock/LBlockNode.h"
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameGlobals.h"
@@ -23,7 +22,7 @@ void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block) {
     registry().RoadBlockTable.pushlast(twin);
     twin->setBlockPosition(mirrored, false);
     field->moveMirrorBlock = nullptr;
-    BlockFall::checkTouchEndPosition(twin);
+    twin->checkTouchEndPosition();
   } else {
     twin->removeFromParent();
     field->moveMirrorBlock = nullptr;
