@@ -2,6 +2,7 @@
 // Christmas gift switches.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,6 +125,49 @@ TEST(LevelSpecialCells, SinkingPlatformsAreStoneAndTheRisingMoundCommon) {
   // The control cells of the sinking platform lie on it.
   for (GridRC rc : record.SpecialotherGrid.at(1).controlGird) {
     EXPECT_NE(cellAt(platform, {rc.r, rc.c - 1}), nullptr) << rc.r;
+  }
+}
+
+// Counts, code tallies and the cells the level descriptions name, independent of the
+// grids; for 1000-2 they cover the given columns 3 and 4 only ("." for a free position).
+TEST(LevelSpecialCells, TalliesAndNamedCellsOfTheGivenColumns) {
+  struct Case {
+    const char* key;
+    int firstColumn, lastColumn;
+    int cells;
+    const char* tally;
+    std::vector<std::pair<GridRC, const char*>> named;
+  };
+  const Case cases[] = {
+      {"1000_2", 3, 4, 8, "1dSx:7 4dSx:1",
+       {{{3, 1}, "1dSx"}, {{3, 2}, "1dSx"}, {{3, 3}, "1dSx"}, {{3, 4}, "4dSx"}, {{3, 5}, "."},
+        {{4, 1}, "1dSx"}, {{4, 2}, "1dSx"}, {{4, 3}, "1dSx"}, {{4, 4}, "1dSx"}, {{4, 5}, "."}}},
+      {"1000_3", 1, 16, 14, "1dSx:2 1dSxk:1 1dx:7 1nSx:2 2dx:1 4dx:1",
+       {{{6, 1}, "1nSx"}, {{6, 2}, "1nSx"}, {{6, 3}, "1dSx"}, {{6, 4}, "1dSx"}, {{6, 5}, "1dSxk"}, {{6, 6}, "."},
+        {{9, 1}, "4dx"}, {{9, 2}, "."}, {{10, 1}, "1dx"}, {{10, 2}, "1dx"}, {{10, 3}, "."},
+        {{11, 1}, "1dx"}, {{11, 2}, "1dx"}, {{11, 3}, "1dx"}, {{11, 4}, "."},
+        {{12, 1}, "1dx"}, {{12, 2}, "1dx"}, {{12, 3}, "."}, {{13, 1}, "2dx"}, {{13, 2}, "."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const GridInfoMap& special = level(c.key).SpecialGird;
+    int cells = 0;
+    std::map<std::string, int> counts;
+    for (const auto& [column, rows] : special) {
+      if (column < c.firstColumn || column > c.lastColumn) continue;
+      for (const auto& [row, cell] : rows) {
+        ++cells;
+        counts[encodeCellCode(cell)]++;
+      }
+    }
+    std::string tally;
+    for (const auto& [code, n] : counts) tally += (tally.empty() ? "" : " ") + code + ":" + std::to_string(n);
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(tally, c.tally);
+    for (const auto& [rc, code] : c.named) {
+      const gridInfo* cell = cellAt(special, rc);
+      EXPECT_EQ(cell ? encodeCellCode(*cell) : std::string("."), code) << rc.r << "," << rc.c;
+    }
   }
 }
 
