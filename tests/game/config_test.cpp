@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
@@ -77,6 +79,27 @@ TEST_F(GameConfigTest, SpringTagsNeverMeetTheWater) {
   for (int n = 2; n < 40; ++n) EXPECT_NE(LayerTagEnum::SpringTag + n, LayerTagEnum::WaterTag);
   EXPECT_EQ(LayerTagEnum::SpringTag + 2, 102);
   EXPECT_EQ(LayerTagEnum::SpringTag + 3, 103);
+}
+
+TEST_F(GameConfigTest, UrchinEndShapesAddTheirCells) {
+  using namespace eatEndShapeTypeEnum;
+  struct Case {
+    int shape;
+    std::vector<std::pair<int, int>> cells;
+  };
+  const Case cases[] = {{Shape_Right_all, {{0, 1}, {1, 0}, {1, 1}}},
+                        {Shape_Left_all, {{0, 1}, {-1, 0}, {-1, 1}}},
+                        {Shape_Right_three, {{1, 0}, {1, 1}}},
+                        {Shape_Left_three, {{-1, 0}, {-1, 1}}},
+                        {Shape_vertical_three, {{0, 1}, {0, 2}}},
+                        {Shape_vertical_two, {{0, 1}}},
+                        {0, {}},
+                        {7, {}}};
+  for (const auto& k : cases) {
+    std::vector<std::pair<int, int>> got;
+    for (const auto& a : addedCells(k.shape)) got.emplace_back(a.dr, a.dc);
+    EXPECT_EQ(got, k.cells) << k.shape;
+  }
 }
 
 }  // namespace

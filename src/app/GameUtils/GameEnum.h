@@ -4,6 +4,7 @@
 // namespace of its own name, so `BlockMassTypeEnum::Block_Stone_Mass` reads as
 // written and `mass < 100` still works. The enum type itself is `Type` in each
 // namespace; record fields may hold either the type or a plain int.
+#include <vector>
 
 // Shape of what fills one grid cell. A half cell is a right triangle; the `_Up`
 // members are the lower halves and the `_Down` members the upper halves.
@@ -184,6 +185,25 @@ enum Type : int {
     Shape_vertical_three = 5,
     Shape_vertical_two = 6,
 };
+
+// A cell an end shape adds to the urchin's own cell (r, c), as column and row offsets.
+struct AddedCell {
+    int dr;
+    int dc;
+};
+
+// The cells the shape adds to the urchin's own; none for a value outside 1..6.
+inline std::vector<AddedCell> addedCells(int shape) {
+    switch (shape) {
+        case Shape_Right_all: return {{0, 1}, {1, 0}, {1, 1}};
+        case Shape_Left_all: return {{0, 1}, {-1, 0}, {-1, 1}};
+        case Shape_Right_three: return {{1, 0}, {1, 1}};
+        case Shape_Left_three: return {{-1, 0}, {-1, 1}};
+        case Shape_vertical_three: return {{0, 1}, {0, 2}};
+        case Shape_vertical_two: return {{0, 1}};
+        default: return {};
+    }
+}
 }
 
 namespace LayerZOrderEnum {
