@@ -176,6 +176,21 @@ TEST_F(DesktopInput, TheWheelPinchesAboutTheCursor) {
   EXPECT_EQ(events_[4].phase, TouchPhase::Ended);
 }
 
+TEST_F(DesktopInput, F11TogglesFullscreenAndBack) {
+  auto fullscreen = [&] {
+    return (SDL_GetWindowFlags(app_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  ASSERT_FALSE(fullscreen());
+  key(SDLK_F11);
+  frame();
+  EXPECT_TRUE(fullscreen());
+  key(SDLK_F11);
+  frame();
+  EXPECT_FALSE(fullscreen());
+  EXPECT_TRUE(events_.empty()) << "keys make no touches";
+}
+
 TEST_F(DesktopInput, F12WritesAScreenshotIntoTheSaveFolder) {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("tr-shots-" + std::to_string(::getpid()));
