@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameData/LevelCellCode.h"
+#include "GameData/LevelDataBuild.h"
 #include "GameUtils/GameEnum.h"
 
 namespace {
@@ -187,6 +188,37 @@ TEST(LevelCellCode, DesignedColumnsThatDisagreeWithTheGapAreRefused) {
     } catch (const LevelDataError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
       EXPECT_EQ(std::string(e.what()).rfind("level 9_9: ", 0), 0u);
+    }
+  }
+}
+
+// A grid that draws the vine cells in place must draw exactly the cells of the vine
+// entries; the error names the first place where they part.
+TEST(LevelCellCode, VineCellsDrawnInTheGridMustBeThoseOfTheEntries) {
+  LevelRecord record;
+  record.otherGrid[1] = LevelData::vines(2, {{5, 2}, {6, 2}}, false);
+  struct Case {
+    std::vector<std::string> row2;
+    const char* expected;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {{"1n", "1n", "1n", "1n", "1rR", "1rR"}, nullptr},
+      {{"1n", "1n", "1n", "1n", "1rR", "."}, "the grid does not draw the vine entry's cell at row 2, column 6"},
+      {{"1n", "1n", "1n", "1rR", "1rR", "1rR"}, "the grid draws a device cell that no vine entry holds at row 2, column 4"},
+      {{"1n", "1n", "1n", "1n", "1rR", "1nR"}, "the grid draws a cell unlike the vine entry's at row 2, column 6"},
+      {{"1n", "1n", "1n", "1-P", "1rR", "1rR"}, "the grid draws a device cell that no vine entry holds at row 2, column 4"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = gridRow("2", c.row2) + gridRow("1", {"1n", "1n", "1n", "1n", ".", ".", "1n"});
+    SCOPED_TRACE(text);
+    try {
+      const GridInfoMap terrain = LevelData::terrainAroundVines("7_9", text, record);
+      EXPECT_EQ(c.expected, nullptr);
+      EXPECT_FALSE(terrain.count(5));
+      EXPECT_EQ(terrain.at(4).size(), 2u);
+    } catch (const LevelDataError& e) {
+      ASSERT_NE(c.expected, nullptr) << e.what();
+      EXPECT_EQ(std::string(e.what()), std::string("level 7_9: ") + c.expected);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "GameData/LevelDataBuild.h"
 
+#include <set>
+
 #include "GameUtils/GameEnum.h"
 
 namespace LevelData {
@@ -15,6 +17,13 @@ void requireNoDeviceCells(std::string_view levelKey, const DecodedGrid& grid) {
                          std::to_string(column.second.begin()->first) + ", column " +
                          std::to_string(column.first));
   }
+}
+
+const gridInfo* cellAt(const GridInfoMap& cells, GridRC rc) {
+  auto column = cells.find(rc.r);
+  if (column == cells.end()) return nullptr;
+  auto cell = column->second.find(rc.c);
+  return cell == column->second.end() ? nullptr : &cell->second;
 }
 
 gridInfo squareCell(int mass, const char* picture) {
@@ -84,8 +93,22 @@ GridInfoMap terrainAroundVines(std::string_view levelKey, std::string_view text,
       }
     }
   }
-  if (entryCells != grid.deviceCells) {
-    throw LevelDataError(prefix(levelKey) + "the vine cells drawn in the grid differ from its vine entries");
+  // Name the first place where the drawing and the entries part, column by column.
+  std::set<GridRC> places;
+  for (const GridInfoMap* cells : {&entryCells, &grid.deviceCells}) {
+    for (const auto& [column, rows] : *cells) {
+      for (const auto& [row, cell] : rows) places.insert({column, row});
+    }
+  }
+  for (GridRC rc : places) {
+    const gridInfo* drawn = cellAt(grid.deviceCells, rc);
+    const gridInfo* held = cellAt(entryCells, rc);
+    if (drawn && held && *drawn == *held) continue;
+    const char* what = !held ? "draws a device cell that no vine entry holds"
+                       : !drawn ? "does not draw the vine entry's cell"
+                                : "draws a cell unlike the vine entry's";
+    throw LevelDataError(prefix(levelKey) + "the grid " + what + " at row " + std::to_string(rc.c) + ", column " +
+                         std::to_string(rc.r));
   }
   return givenCells(levelKey, grid);
 }
