@@ -122,6 +122,8 @@ const OneCellCase kOneCell[] = {
      Semi_Lattice_Right_Up, Block_Stone_Mass, 8, false, 4, false},
     {"brushwood lands on water", {"1-W 1-W 1-W", "1-W 1-W 1-W"}, Block_Square, Full_Lattice,
      Block_Brushwood_Mass, 8, false, 3, false},
+    {"firefly lands on water", {"1-W 1-W 1-W", "1-W 1-W 1-W"}, Block_Square, Full_Lattice, Block_Firefly_Mass, 8,
+     false, 3, false},
     {"mushroom triangle lands on water", {"1-W 1-W 1-W", "1-W 1-W 1-W"}, Block_Small_Triangle,
      Semi_Lattice_Right_Down, Block_Mogu_Mass, 8, false, 3, false},
     {"board sinks in water", {"1-W 1-W 1-W", "1-W 1-W 1-W"}, Block_Square, Full_Lattice, Block_Board_Mass, 8,
