@@ -186,6 +186,11 @@ TEST_F(Resources, RemovingEntriesNeverTakesAPictureFromItsHolder) {
 TEST_F(Resources, SheetFramesAndTheirFallbackToPictures) {
   write("anim.sheet.json", R"({"texture": "anim.png",
       "frames": {"anim_1.png": {"rect": [0, 0, 40, 40]}, "anim_2.png": {"rect": [40, 0, 60, 40]}}})");
+  write("anim.png", "x");
+  struct SquareDecoder : ImageDecoder {
+    std::optional<Image> decode(const fs::path&) override { return Image(80, 80, {9, 9, 9, 255}); }
+  };
+  TextureCache::get().setImageDecoder(std::make_shared<SquareDecoder>());
   auto& frames = SpriteFrameCache::get();
   EXPECT_EQ(frames.addSpriteFramesWithFile("anim.plist", "anim.png"), 2u);
   ASSERT_TRUE(frames.hasFrame("anim_2.png"));
@@ -204,6 +209,21 @@ TEST_F(Resources, SheetFramesAndTheirFallbackToPictures) {
 
   frames.removeSpriteFramesFromFile("anim.plist");
   EXPECT_FALSE(frames.hasFrame("anim_1.png"));
+}
+
+TEST_F(Resources, SheetWhosePictureIsMissingKeepsEachFramesSize) {
+  write("walk.sheet.json", R"({"texture": "walk.png",
+      "frames": {"walk_1.png": {"rect": [0, 0, 120, 200]}, "walk_2.png": {"rect": [120, 0, 120, 200]},
+                 "walk_3.png": {}}})");
+  auto& frames = SpriteFrameCache::get();
+  ASSERT_EQ(frames.addSpriteFramesWithFile("walk.plist", "walk.png"), 3u);
+  auto a = frames.getSpriteFrame("walk_1.png"), b = frames.getSpriteFrame("walk_2.png");
+  EXPECT_TRUE(a->isPlaceholder());
+  EXPECT_EQ(a->size(), Size(120, 200));
+  EXPECT_EQ(b->size(), Size(120, 200)) << "not cut away by a stand-in smaller than the sheet";
+  EXPECT_EQ(b->texture()->placeholderSpec()->frameNumber, 2);
+  EXPECT_NE(a->texture()->image().hash(), b->texture()->image().hash()) << "the frames visibly step";
+  EXPECT_EQ(frames.getSpriteFrame("walk_3.png")->size(), Size(80, 80)) << "no rectangle: the manifest's size";
 }
 
 TEST_F(Resources, CachedAnimationIsSharedAndMissingOnesStillShowAFrame) {

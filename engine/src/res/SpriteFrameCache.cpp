@@ -67,12 +67,28 @@ size_t SpriteFrameCache::addSpriteFramesWithJson(std::string_view text, std::str
   size_t added = 0;
   auto frames = j.find("frames");
   if (frames == j.end() || !frames->is_object()) return 0;
+  if (tex->isPlaceholder())
+    Log::once("sheet-picture-missing:" + sheetKey,
+              "sheet \"" + sheetKey + "\": its picture " + pic + " is missing; each frame is drawn on its own");
   for (auto it = frames->begin(); it != frames->end(); ++it) {
     const auto& r = it.value().is_object() ? it.value().value("rect", nlohmann::json()) : nlohmann::json();
+    bool hasRect = r.is_array() && r.size() == 4 && r[0].is_number() && r[1].is_number() && r[2].is_number() &&
+                   r[3].is_number();
     Rect rect(Vec2(0, 0), tex->size());
-    if (r.is_array() && r.size() == 4 && r[0].is_number() && r[1].is_number() && r[2].is_number() && r[3].is_number())
-      rect = Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
-    frames_[it.key()] = Entry{SpriteFrame::create(tex, rect, it.key()), sheetKey};
+    if (hasRect) rect = Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
+    Ptr<SpriteFrame> frame;
+    if (tex->isPlaceholder()) {
+      // Cutting the sheet's rectangles out of a stand-in of another size would leave
+      // empty or clipped frames: each frame gets a stand-in of its own name at the
+      // size the sheet gives it, so it keeps its size and the animation visibly steps.
+      PlaceholderSpec spec = PlaceholderManifest::get().resolve(it.key());
+      if (hasRect && rect.size.width > 0 && rect.size.height > 0) spec.size = rect.size;
+      Ptr<Texture> own = Texture::placeholder(std::move(spec));
+      frame = SpriteFrame::create(own, Rect(Vec2(0, 0), own->size()), it.key());
+    } else {
+      frame = SpriteFrame::create(tex, rect, it.key());
+    }
+    frames_[it.key()] = Entry{std::move(frame), sheetKey};
     ++added;
   }
   return added;
