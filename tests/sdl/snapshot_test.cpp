@@ -3,6 +3,7 @@
 // each checked at a few chosen pixels rather than against a golden image.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -174,6 +175,7 @@ TEST_F(Snapshot, IsByteStableAndMissingPicturesShowPlaceholders) {
   EXPECT_TRUE(app_->snapshotPng(root_ / "a.png"));
   EXPECT_TRUE(app_->snapshotPng(root_ / "b.png"));
   EXPECT_EQ(bytesOf(root_ / "a.png"), bytesOf(root_ / "b.png"));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "snapshots need no display";
   // The placeholder paints something where the missing picture stands.
   auto img = sdl::SdlImageDecoder().decode(root_ / "a.png");
   ASSERT_TRUE(img);
