@@ -213,6 +213,8 @@ TEST(LevelTerrain, EveryCodeDecodesBackAndNoCellLiesOutsideTheField) {
           EXPECT_GE(row, 1);
           EXPECT_LE(row, 7);
           EXPECT_NE(encodeCellCode(cell), "") << at(column, row);
+          // A full cell or a half: lever placeholders and pulley platforms are never terrain.
+          EXPECT_LE(cell.GridType, GridTypeEnum::Semi_Lattice_Right_Down) << at(column, row);
           EXPECT_FALSE(cell.material.has_value());
           EXPECT_FALSE(cell.rcTable.has_value());
           EXPECT_FALSE(cell.moveType.has_value());
