@@ -22,8 +22,10 @@ TEST(DirectorScreen, FixedWidthKeepsTheDesignWidthAndTakesTheHeightFromTheAspect
     Size frame;
     Size expected;
   };
+  // Whole design pixels: 4:3 gives 1000 (not 1000.5) and an exact 16:9 frame 750.
   for (const Case& c : {Case{{1334, 750}, {1334, 750}}, Case{{2668, 1500}, {1334, 750}},
-                        Case{{1024, 768}, {1334, 1000.5f}}, Case{{800, 600}, {1334, 1000.5f}}}) {
+                        Case{{1024, 768}, {1334, 1000}}, Case{{800, 600}, {1334, 1000}},
+                        Case{{1920, 1080}, {1334, 750}}, Case{{750, 1334}, {1334, 2372}}}) {
     HeadlessApp app;
     Director& d = Director::get();
     d.setFrameSize(c.frame);
@@ -41,7 +43,7 @@ TEST(DirectorScreen, TheDesignSizeStaysOnceASceneHasRun) {
   d.runWithScene(Scene::create());
   d.setFrameSize({1920, 1080});
   d.setDesignResolution(2000, 1000);
-  EXPECT_EQ(d.getVisibleSize(), Size(1334, 1000.5f));
+  EXPECT_EQ(d.getVisibleSize(), Size(1334, 1000));
   EXPECT_EQ(d.getFrameSize(), Size(1920, 1080));
 }
 

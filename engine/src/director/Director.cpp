@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Armature.h"
 #include "engine/base/Log.h"
@@ -46,20 +47,29 @@ Director::~Director() = default;
 
 // ---------------------------------------------------------------- screen
 
+namespace {
+// Whole design pixels, as the desktop computes them: 750 at 16:9 and 1000 at 4:3 for a
+// width of 1334, so layout constants never fall on half pixels.
+float fixedWidthHeight(float designWidth, Size frame) {
+  double h = static_cast<double>(frame.height) * designWidth / frame.width;
+  return static_cast<float>(std::floor(h + 1e-6));
+}
+}  // namespace
+
 void Director::setFrameSize(Size s) {
   if (s.width <= 0 || s.height <= 0) return;
   frameSize_ = s;
   // The design size is read once by layout code at start-up: once a scene has run, a
   // new frame size (a window resize) only letterboxes.
   if (designFixed_) return;
-  designSize_ = Size(designWidth_, frameSize_.height * designWidth_ / frameSize_.width);
+  designSize_ = Size(designWidth_, fixedWidthHeight(designWidth_, frameSize_));
 }
 
 void Director::setDesignResolution(float w, float h, FitPolicy) {
   if (w <= 0 || designFixed_) return;
   designWidth_ = w;
   if (frameSize_.width > 0 && frameSize_.height > 0)
-    designSize_ = Size(w, frameSize_.height * w / frameSize_.width);
+    designSize_ = Size(w, fixedWidthHeight(w, frameSize_));
   else
     designSize_ = Size(w, h);
 }
