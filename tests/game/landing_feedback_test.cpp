@@ -18,7 +18,7 @@
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
-#include "GameUtils/GamePulleyUtilsLanding.h"
+#include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/RoadGrid.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "support/GameFixture.h"

@@ -16,7 +16,6 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/GamePulleyUtils.h"
-#include "GameUtils/GamePulleyUtilsLanding.h"
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/TableUtils.h"
 #include "Layers/PlayerBlockLayer.h"

@@ -1,5 +1,5 @@
 // The device rules that a landing calls: the mirror twin's commit and the tide step.
-#include "GameUtils/GamePulleyUtilsLanding.h"
+#include "GameUtils/GamePulleyUtils.h"
 
 #include <cmath>
 
