@@ -168,7 +168,8 @@ TEST_F(Snapshot, DrawsTheTreeInTheDesignsOrder) {
 
 TEST_F(Snapshot, IsByteStableAndMissingPicturesShowPlaceholders) {
   auto scene = Scene::create();
-  scene->addChild(sprite("no_such_picture.png", {320, 180}, 1.0f));
+  auto missing = sprite("no_such_picture.png", {320, 180}, 1.0f);
+  scene->addChild(missing);
   scene->addChild(sprite("red.png", {100, 100}));
   Director::get().runWithScene(scene);
   app_->step(3);
@@ -176,10 +177,28 @@ TEST_F(Snapshot, IsByteStableAndMissingPicturesShowPlaceholders) {
   EXPECT_TRUE(app_->snapshotPng(root_ / "b.png"));
   EXPECT_EQ(bytesOf(root_ / "a.png"), bytesOf(root_ / "b.png"));
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "snapshots need no display";
-  // The placeholder paints something where the missing picture stands.
+  // The placeholder paints something where the missing picture stands: the painter's
+  // own pixels over the black ground, one for one, as the sprite sits unscaled on whole
+  // pixels.
   auto img = sdl::SdlImageDecoder().decode(root_ / "a.png");
   ASSERT_TRUE(img);
   EXPECT_NE(str(at(*img, 320, 180)), str(kBlack));
+  const Image& painted = missing->getTexture()->image();
+  const int w = painted.width, h = painted.height;
+  ASSERT_GT(w, 4);
+  ASSERT_GT(h, 4);
+  const int left = 320 - w / 2, bottom = 180 - h / 2;
+  auto overBlack = [](Color4B c) {
+    auto k = [&](uint8_t v) { return static_cast<uint8_t>((v * c.a + 127) / 255); };
+    return Color4B{k(c.r), k(c.g), k(c.b), 255};
+  };
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{w / 2, 0}, std::pair{w / 2, h / 2}}) {  // corner, border, fill
+    Color4B got = at(*img, left + x, bottom + (h - 1 - y)), want = overBlack(painted.at(x, y));
+    EXPECT_TRUE(std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 &&
+                std::abs(got.b - want.b) <= 1)
+        << str(got) << " vs " << str(want) << ": "
+        << "placeholder pixel (" << x << ", " << y << ") from the top left";
+  }
 }
 
 TEST_F(Snapshot, ColourLayersRenderTexturesAndParticlesShow) {
