@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/scene/Scene.h"
+#include "engine/res/Placeholder.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawContext.h"
@@ -279,6 +280,34 @@ TEST(Particles, DefaultEmitterIsDeterministicAndStops) {
   Color4F c{0.2f, 0.4f, 0.6f, 0.8f};
   p2->setStartColor(c);
   EXPECT_EQ(p2->getStartColor(), c);
+}
+
+TEST(Particles, AStandInPictureShowsAsSoftDotsInItsColour) {
+  ParticleSystem::setBaseSeed(3);
+  auto p = ParticleSystem::create("juji.plist");
+  p->setTexture("juji.png");
+  EXPECT_EQ(p->getTexture()->name(), "juji.png") << "the texture the game set stays readable";
+  p->setStartColor({1, 1, 1, 1});
+  p->setEndColor({1, 1, 1, 1});
+  p->setStartSizeVar(0);
+  p->setStartSize(16);
+  p->setEndSize(16);
+  p->setPosition(32, 32);
+  SoftwareDevice dev(64, 64);
+  DrawContext ctx(dev);
+  ctx.drawTree(*p);
+  Color4B want = PlaceholderPainter::hashedColor("juji");
+  int lit = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      Color4B c = dev.image().at(x, y);
+      if (c.a == 0) continue;
+      ++lit;
+      ASSERT_NEAR(c.r, want.r, 2) << x << "," << y;
+      ASSERT_NEAR(c.g, want.g, 2) << x << "," << y;
+      ASSERT_NEAR(c.b, want.b, 2) << x << "," << y;
+    }
+  EXPECT_GT(lit, 0);
 }
 
 TEST(Particles, MoveOnlyWhenDrawnUnlessAskedToStepEveryFrame) {

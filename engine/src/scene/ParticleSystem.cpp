@@ -52,6 +52,14 @@ Vec2 vecOf(const nlohmann::json& j, Vec2 fallback) {
 }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// The colour a stand-in picture is known by: its name's colour, as its icon is painted.
+Color4B standInColour(const std::string& picture) {
+  std::string_view n = picture;
+  if (size_t slash = n.find_last_of("/\\"); slash != std::string_view::npos) n.remove_prefix(slash + 1);
+  if (size_t dot = n.find_last_of('.'); dot != std::string_view::npos && dot > 0) n = n.substr(0, dot);
+  return PlaceholderPainter::hashedColor(n);
+}
 }  // namespace
 
 void ParticleSystem::setBaseSeed(uint64_t seed) {
@@ -227,9 +235,18 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world, uint8_t opacity
   }
   lastDrawTime_ = now;
   if (!texture_ || particles_.empty() || opacity == 0) return;
-  Size ts = texture_->size();
-  if (ts.width <= 0 || ts.height <= 0) return;
+  // A picture that is only a stand-in would show as a crowd of tiny labelled cards:
+  // its particles are soft dots in the stand-in's colour instead.
+  const Texture* shown = texture_.get();
   Color3B nodeColor = ctx.color();
+  if (texture_->isPlaceholder() && texture_ != softDot()) {
+    Color4B c = standInColour(texture_->name());
+    shown = softDot().get();
+    nodeColor = Color3B{static_cast<uint8_t>(nodeColor.r * c.r / 255), static_cast<uint8_t>(nodeColor.g * c.g / 255),
+                        static_cast<uint8_t>(nodeColor.b * c.b / 255)};
+  }
+  Size ts = shown->size();
+  if (ts.width <= 0 || ts.height <= 0) return;
   for (const auto& p : particles_) {
     float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
     float size = p.s0 + (p.s1 - p.s0) * t;
@@ -237,7 +254,7 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world, uint8_t opacity
     Color4F c{p.c0.r + (p.c1.r - p.c0.r) * t, p.c0.g + (p.c1.g - p.c0.g) * t, p.c0.b + (p.c1.b - p.c0.b) * t,
               p.c0.a + (p.c1.a - p.c0.a) * t};
     TextureQuad q;
-    q.texture = texture_.get();
+    q.texture = shown;
     q.source = Rect(Vec2(0, 0), ts);
     q.size = Size(size, size);
     Affine at = Affine::translate(p.pos.x - size / 2, p.pos.y - size / 2);
