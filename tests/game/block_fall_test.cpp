@@ -335,6 +335,7 @@ TEST_F(BlockFallTest, APlatformOverTheEmptyColumnOfAPairCatchesIt) {
       {"platform below the ground beside it", {"1a 1a 1a", "1a 1a 1a", "1a 1a 1a", "1a 1a 1a"}, 2, 5},
       {"platform above the water beside it", {"1a 1a 1-W", "1a 1a 1-W"}, 4, 5},
       {"platform under the water's surface", {"1a 1a 1-W", "1a 1a 1-W", "1a 1a 1-W", "1a 1a 1-W"}, 2, 0},
+      {"both columns without cells", {"1a 1a ."}, 5, 6},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -359,15 +360,19 @@ TEST_F(BlockFallTest, UprightTwoCellBlocksSearchWithTheirLowerCell) {
     std::vector<std::string> terrain;
     int mass;
     int lowRow;  // 0: sinks
+    int platformRow = 0;  // a pulley platform in column 3; 0: none
   };
   const Case cases[] = {
       {"on the ground", {"1a 1a 1a", "1a 1a 1a"}, Block_Stone_Mass, 3},
       {"column without cells", {"1a 1a ."}, Block_Stone_Mass, 1},
       {"into water", {"1a 1a 1-W", "1a 1a 1-W"}, Block_Stone_Mass, 0},
+      {"platform over a column without cells", {"1a 1a ."}, Block_Stone_Mass, 5, 4},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     setTerrain(k.terrain);
+    registry().RoadOtherBlockTable.clear();
+    if (k.platformRow) addPulleyPlatform(3, k.platformRow);
     auto block = drop(Block_Parallelogram, k.mass, 3, 8, 90);
     app().step(30);
     if (k.lowRow == 0) {
