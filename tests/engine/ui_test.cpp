@@ -95,6 +95,31 @@ TEST_F(UiTest, EndedOnlyWhenLiftedInsideTheSameWidget) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(UiTest, AWidgetSwallowsTheTouchesItClaimsUnlessToldNot) {
+  int behind = 0;
+  auto l = TouchListenerOneByOne::create();
+  l->onBegan = [&](Touch&) {
+    ++behind;
+    return true;
+  };
+  scene->addTouchListener(l);
+  auto a = button("a", {100, 100}, *scene);
+  struct Case {
+    bool swallow;
+    Vec2 at;
+    int behind;  // offers to the listener behind so far
+  } cases[] = {{true, {100, 100}, 0}, {true, {500, 500}, 1}, {false, {100, 100}, 2}};
+  int id = 0;
+  for (const auto& c : cases) {
+    a->setSwallowTouches(c.swallow);
+    touches().began(id, c.at);
+    touches().ended(id, c.at);
+    ++id;
+    EXPECT_EQ(behind, c.behind) << "swallow " << c.swallow << " at " << c.at.x;
+  }
+  EXPECT_EQ(events["a"].back(), TouchEventType::Ended) << "the widget still gets its own touch";
+}
+
 TEST_F(UiTest, ImageViewsAndLayoutsClaimOnlyWhenTouchEnabled) {
   auto icon = ImageView::create("icon_wood.png");
   icon->setPosition(200, 200);
