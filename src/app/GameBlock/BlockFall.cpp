@@ -65,8 +65,8 @@ int emptyColumnRow(const LBlockNode& block, int r, int startC) {
   return 1;
 }
 
-// The landing of one cell of the block as a result of the search, for the two-cell
-// case table: which of the block's cells it came from, and the search's answer.
+// The landing of one cell of the block as a result of the two-cell search: which of
+// the block's cells it came from, and the search's answer.
 struct CellResult {
   int index;  // 1 or 2
   BlockFall::GridPos pos;
@@ -241,10 +241,10 @@ void LBlockNode::checkTouchEndRectangularPosition() {
     result = r2.pos.point.y > r1.pos.point.y ? r2 : r1;
   }
 
-  // In cases 3 and 4 one column is empty but for the block; a platform over it catches
-  // the block when it holds it higher than the searched column would, and above
-  // everything in that column (a block sinking beside a platform under the water's
-  // surface still sinks).
+  // When one column is empty but for the block and only the other was searched, a
+  // platform over the empty one catches the block when it holds it higher than the
+  // searched column would, and above everything in that column (a block sinking beside
+  // a platform under the water's surface still sinks).
   if ((records1 > 1 && alone2) || (alone1 && records2 > 1)) {
     const GridRC& emptyCell = alone2 ? cell2 : cell1;
     const GridRC& searched = alone2 ? cell1 : cell2;
