@@ -177,6 +177,10 @@ TEST(ProjectManifest, PicturesWhoseSizesTheGameLaysOutBy) {
       {"echinus_vertical_two_4.png", {80, 160}, "frame", nullptr},
       {"echinus_vertical_4.png", {80, 240}, "frame", nullptr},
       {"echinus_all_1.png", {160, 160}, "frame", nullptr},
+      // A chain shows the top part of its picture, which must outreach the longest chain.
+      {"Iron_chain_1.png", {24, 800}, "frame", nullptr},
+      {"Iron_chain_9.png", {24, 800}, "frame", nullptr},
+      {"jindutiao.png", {800, 40}, "polygon", nullptr},
   };
   for (const auto& c : cases) {
     auto s = m.resolve(c.name);
