@@ -560,6 +560,46 @@ TEST_F(Actions, ReverseOfByActionsAndCompositesRunsBackToTheStart) {
   EXPECT_NEAR(s->getPositionX(), 0.0f, 1e-4);
 }
 
+TEST_F(Actions, EveryReversibleKindRunForwardThenBackEndsWhereItStarted) {
+  const Seconds d = 0.25;
+  const std::vector<std::pair<const char*, std::function<Ptr<Action>()>>> kinds{
+      {"MoveBy", [&] { return MoveBy::create(d, {30, -20}); }},
+      {"ScaleBy", [&] { return ScaleBy::create(d, 2, 0.5f); }},
+      {"RotateBy", [&] { return RotateBy::create(d, 540); }},
+      {"FadeOut", [&] { return FadeOut::create(d); }},
+      {"DelayTime", [&] { return DelayTime::create(d); }},
+      {"Blink", [&] { return Blink::create(d, 3); }},
+      {"BezierBy", [&] { return BezierBy::create(d, {{0, 100}, {50, 100}, {40, 10}}); }},
+      {"Repeat", [&] { return Repeat::create(MoveBy::create(d / 2, {10, 5}), 2); }},
+      {"Spawn", [&] { return Spawn::create({MoveBy::create(d, {7, 0}), FadeOut::create(d / 2)}); }},
+      {"Sequence", [&] { return Sequence::create({MoveBy::create(d / 2, {0, 9}), CallFunc::create([] {})}); }},
+      {"eased", [&] { return EaseExponentialIn::create(MoveBy::create(d, {-12, 3})); }},
+  };
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    auto forward = make();
+    auto back = forward->reverse();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getDurationNs(), forward->getDurationNs());
+    auto n = child({100, 100});
+    n->setScale(1.5f);
+    n->setRotation(10);
+    n->runAction(Sequence::create({forward, back}));
+    framesUntilIdle(n);
+    EXPECT_NEAR(n->getPositionX(), 100.0f, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), 100.0f, 1e-3);
+    EXPECT_NEAR(n->getScaleX(), 1.5f, 1e-5);
+    EXPECT_NEAR(n->getScaleY(), 1.5f, 1e-5);
+    EXPECT_NEAR(n->getRotation(), 10.0f, 1e-3);
+    EXPECT_EQ(n->getOpacity(), 255);
+    EXPECT_TRUE(n->isVisible());
+  }
+  // A forever body reverses into a forever body.
+  auto rf = RepeatForever::create(MoveBy::create(d, {1, 0}))->reverse();
+  ASSERT_NE(std::dynamic_pointer_cast<RepeatForever>(rf), nullptr);
+  EXPECT_EQ(rf->getDurationNs(), kInfiniteNs);
+}
+
 TEST_F(Actions, ToActionsHaveNoReverseAndSayItOnce) {
   EXPECT_EQ(MoveTo::create(1, {})->reverse(), nullptr);
   EXPECT_EQ(MoveTo::create(1, {})->reverse(), nullptr);
