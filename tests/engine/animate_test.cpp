@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/action/Animate.h"
+#include "engine/action/Interval.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/res/AnimationCache.h"
@@ -102,6 +103,17 @@ TEST_F(AnimateTest, RestoreFlagBringsBackTheFormerFrameAtEndAndOnStop) {
   app_->step(13);
   sprite_->stopAction(b);
   EXPECT_EQ(sprite_->pictureName(), "f_3.png");
+}
+
+TEST_F(AnimateTest, RestoreFlagHoldsInsideARepeatForeverStoppedMidLoop) {
+  auto anim = fourFrames(0.2);
+  anim->setRestoreOriginalFrame(true);
+  auto slide = sprite_->runAction(RepeatForever::create(Animate::create(anim)));
+  app_->step(60);  // the second pass, past its first frame
+  EXPECT_EQ(sprite_->pictureName(), "f_2.png");
+  sprite_->stopAction(slide);
+  EXPECT_EQ(sprite_->pictureName(), "still.png");
+  EXPECT_EQ(sprite_->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(AnimateTest, ZeroDelayFinishesInTheFirstStepOnTheLastFrame) {
