@@ -21,7 +21,7 @@ bool soundMayExist() {
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   if (driver && *driver) return true;
   std::error_code ec;
-  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (hasAlsaPlaybackDevice("/dev/snd")) return true;
   if (const char* s = std::getenv("PULSE_SERVER"); s && *s) return true;
   if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) {
     std::filesystem::path dir(rt);
@@ -32,6 +32,18 @@ bool soundMayExist() {
   return false;
 }
 }  // namespace
+
+bool hasAlsaPlaybackDevice(const std::filesystem::path& folder) {
+  // Playback nodes are named pcmC<card>D<device>p; a folder holding only the sequencer
+  // and timer nodes (no card) still makes ALSA complain at length.
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && name.size() > 4 && name.back() == 'p') return true;
+  }
+  return false;
+}
 
 SdlMixer::SdlMixer(bool mute) {
   if (mute) return;

@@ -116,3 +116,34 @@ TEST(Mixer, MutedOrWithoutADeviceEverythingIsASilentNoOp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Mixer, OnlyAPlaybackNodeCountsAsASoundCard) {
+  struct Case {
+    std::vector<const char*> nodes;
+    bool playback;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"seq", "timer"}, false},                       // sequencer module, no card
+      {{"controlC0", "pcmC0D0c", "timer"}, false},     // capture only
+      {{"controlC0", "pcmC0D0c", "pcmC0D0p"}, true},
+      {{"pcmC1D3p"}, true},
+  };
+  fs::path dir = fs::temp_directory_path() / ("tr-snd-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string what;
+    for (const char* n : c.nodes) {
+      std::ofstream(dir / n).put('\0');
+      what += std::string(n) + " ";
+    }
+    EXPECT_EQ(engine::sdl::hasAlsaPlaybackDevice(dir), c.playback) << what;
+  }
+  fs::remove_all(dir);
+  EXPECT_FALSE(engine::sdl::hasAlsaPlaybackDevice(dir)) << "no folder at all";
+}
+
+}  // namespace

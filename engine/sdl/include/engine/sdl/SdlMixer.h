@@ -13,6 +13,9 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine::sdl {
 
+// Whether an ALSA device folder (/dev/snd) holds a playback device.
+bool hasAlsaPlaybackDevice(const std::filesystem::path& folder);
+
 class SdlMixer {
  public:
   // Opens the audio subsystem and a mixer device unless muted. A failure prints one
