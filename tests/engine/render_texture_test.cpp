@@ -46,6 +46,12 @@ TEST_F(RenderTextureTest, MaskCutsAHoleInTheAlphaOnly) {
   for (Vec2 p : {Vec2(5, 5), Vec2(295, 295), Vec2(60, 280), Vec2(150, 20)})
     EXPECT_EQ(veil->pixelAt(static_cast<int>(p.x), static_cast<int>(p.y)), (Color4B{255, 0, 0, 128}))
         << "untouched at " << p.x << "," << p.y;
+
+  // The next preparation clears again with the mask still on alpha: the whole buffer,
+  // hole included, starts afresh.
+  veil->clear(0, 0, 0, 0.5f);
+  EXPECT_EQ(veil->pixelAt(150, 150), (Color4B{0, 0, 0, 128}));
+  EXPECT_EQ(veil->pixelAt(5, 5), (Color4B{0, 0, 0, 128}));
 }
 
 TEST_F(RenderTextureTest, BlendFactorsOnOnePixel) {

@@ -18,7 +18,8 @@ class RenderTexture : public Node {
  public:
   static Ptr<RenderTexture> create(int width, int height);
 
-  // Colour channels 0..1; ignores the colour mask, as a GPU clear does.
+  // Colour channels 0..1. Writes every channel whatever the colour mask (a GL clear
+  // would honour it), so each clear starts the buffer afresh.
   void clear(float r, float g, float b, float a);
   void beginWithClear(float r, float g, float b, float a);
   void begin();
