@@ -13,8 +13,10 @@
 namespace engine::sdl {
 namespace {
 
-// Wheel pinch: two touches this far either side of the cursor, spread per notch.
-constexpr float kPinchHalfSpan = 100.0f;
+// Wheel pinch: the spread ratio per notch. Its two touches lie on either side of the
+// cursor at least two design widths away: only their midpoint and spread mean anything,
+// and so far off the screen they can press no button or pick no piece on it.
+constexpr float kPinchHalfSpanInWidths = 2.0f;
 constexpr float kPinchPerNotch = 1.1f;
 constexpr int kPinchIdA = 1000, kPinchIdB = 1001;
 
@@ -185,12 +187,16 @@ void DesktopApp::cancelAllTouches() {
 void DesktopApp::pinch(Vec2 c, float wheelY) {
   if (wheelY == 0) return;
   float factor = std::pow(kPinchPerNotch, wheelY);
-  float from = kPinchHalfSpan, to = kPinchHalfSpan * factor;
-  send(TouchPhase::Began, {{kPinchIdA, {c.x - from, c.y}}});
-  send(TouchPhase::Began, {{kPinchIdB, {c.x + from, c.y}}});
-  send(TouchPhase::Moved, {{kPinchIdA, {c.x - to, c.y}}, {kPinchIdB, {c.x + to, c.y}}});
-  send(TouchPhase::Ended, {{kPinchIdA, {c.x - to, c.y}}});
-  send(TouchPhase::Ended, {{kPinchIdB, {c.x + to, c.y}}});
+  float span = kPinchHalfSpanInWidths * design_.width;
+  // The nearer of the two spreads is the minimum, whichever way the wheel turns.
+  float from = factor >= 1 ? span : span / factor, to = from * factor;
+  auto pair = [&](float half) -> std::vector<std::pair<int, Vec2>> {
+    return {{kPinchIdA, {c.x - half, c.y}}, {kPinchIdB, {c.x + half, c.y}}};
+  };
+  // Both touches begin, move and end together, as the headless driver's pinch does.
+  send(TouchPhase::Began, pair(from));
+  send(TouchPhase::Moved, pair(to));
+  send(TouchPhase::Ended, pair(to));
 }
 
 void DesktopApp::toggleFullscreen() {

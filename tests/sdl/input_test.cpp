@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,28 +153,41 @@ TEST_F(DesktopInput, FingersGetTheirOwnIdsAndMoveTogether) {
   EXPECT_EQ(events_[4].touches[0].first, b);
 }
 
-TEST_F(DesktopInput, TheWheelPinchesAboutTheCursor) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEWHEEL;
-  e.wheel.windowID = windowId_;
-  e.wheel.y = 1;
-  e.wheel.preciseY = 1;
-  e.wheel.mouseX = 600;
-  e.wheel.mouseY = 350;
-  SDL_PushEvent(&e);
-  frame();
-  ASSERT_EQ(events_.size(), 5u);
-  EXPECT_EQ(events_[0].phase, TouchPhase::Began);
-  EXPECT_EQ(events_[1].phase, TouchPhase::Began);
-  ASSERT_EQ(events_[2].phase, TouchPhase::Moved);
-  ASSERT_EQ(events_[2].touches.size(), 2u);
-  Vec2 p = events_[2].touches[0].second, q = events_[2].touches[1].second;
-  Vec2 before0 = events_[0].touches[0].second, before1 = events_[1].touches[0].second;
-  EXPECT_NEAR((p.x + q.x) / 2, 600, 0.01) << "centred on the cursor";
-  EXPECT_NEAR(p.y, 400, 0.01);
-  EXPECT_GT(p.distance(q), before0.distance(before1)) << "wheel up spreads the fingers";
-  EXPECT_EQ(events_[3].phase, TouchPhase::Ended);
-  EXPECT_EQ(events_[4].phase, TouchPhase::Ended);
+TEST_F(DesktopInput, TheWheelPinchesAboutTheCursorTouchingNothingOnScreen) {
+  struct Case {
+    float notches;
+    bool spreads;
+  };
+  for (Case c : {Case{1, true}, Case{-1, false}, Case{-6, false}, Case{0.25f, true}}) {
+    events_.clear();
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = windowId_;
+    e.wheel.y = static_cast<Sint32>(c.notches);
+    e.wheel.preciseY = c.notches;
+    e.wheel.mouseX = 1300;  // near the right edge, where a short spread stays on screen
+    e.wheel.mouseY = 350;
+    SDL_PushEvent(&e);
+    frame();
+    ASSERT_EQ(events_.size(), 3u) << c.notches;
+    EXPECT_EQ(events_[0].phase, TouchPhase::Began);
+    ASSERT_EQ(events_[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(events_[2].phase, TouchPhase::Ended);
+    for (const Event& ev : events_) {
+      ASSERT_EQ(ev.touches.size(), 2u) << "both touches in every event";
+      Vec2 p = ev.touches[0].second, q = ev.touches[1].second;
+      EXPECT_NEAR((p.x + q.x) / 2, 1300, 0.5) << "centred on the cursor";
+      EXPECT_NEAR(p.y, 400, 0.01);
+      EXPECT_FALSE(ev.touches[0].first == 0 || ev.touches[1].first == 0)
+          << "the mouse's touch 0 is not used";
+      // A wheel is no finger on anything: neither touch may land on the screen.
+      EXPECT_TRUE(p.x < 0 && q.x > 1334) << c.notches << ": " << p.x << ", " << q.x;
+    }
+    float before = events_[0].touches[0].second.distance(events_[0].touches[1].second);
+    float after = events_[1].touches[0].second.distance(events_[1].touches[1].second);
+    EXPECT_EQ(after > before, c.spreads) << c.notches << ": wheel up spreads the fingers";
+    EXPECT_NEAR(after / before, std::pow(1.1f, c.notches), 1e-3) << c.notches;
+  }
 }
 
 TEST_F(DesktopInput, F11TogglesFullscreenAndBack) {
