@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/headless/HeadlessApp.h"
 #include "engine/sdl/Blip.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlMixer.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +96,36 @@ TEST_F(MixerOutput, FoundFilesPlayAndVolumeAndPauseApply) {
     SDL_Delay(300);
   }
   EXPECT_GT(peak(), 500) << "a found music file plays";
+}
+
+TEST_F(MixerOutput, TheAudioFacadePlaysFoundFilesAndBlipsForMissingOnes) {
+  // A loud tone as a real file, so what is heard tells it from the quiet stand-in.
+  auto wav = engine::sdl::makeBlipWav("loud", 44100);
+  for (size_t i = 44; i + 1 < wav.size(); i += 2) {
+    int v = static_cast<int16_t>(wav[i] | (wav[i + 1] << 8)) * 4;
+    wav[i] = static_cast<uint8_t>(v & 0xff);
+    wav[i + 1] = static_cast<uint8_t>((v >> 8) & 0xff);
+  }
+  std::ofstream(dir_ / "loud.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  struct Case {
+    const char* effect;
+    int atLeast, below;
+  };
+  for (Case c : {Case{"loud.wav", 16000, 32768}, Case{"absent.wav", 500, 32767 / 4}}) {
+    {
+      engine::headless::HeadlessConfig cfg;
+      cfg.resourceRoot = dir_;
+      engine::headless::HeadlessApp app(cfg);
+      engine::Audio::get().setDevice(std::make_unique<engine::sdl::SdlAudioDevice>(false));
+      engine::Audio::get().playEffect(c.effect);
+      SDL_Delay(400);
+      engine::Audio::get().setDevice(nullptr);
+    }
+    int p = peak();
+    EXPECT_GE(p, c.atLeast) << c.effect;
+    EXPECT_LT(p, c.below) << c.effect;
+  }
 }
 
 TEST(Mixer, MutedOrWithoutADeviceEverythingIsASilentNoOp) {
