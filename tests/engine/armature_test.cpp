@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ class ArmatureTest : public ::testing::Test {
   void SetUp() override {
     Log::setSink(&log);
     root = std::filesystem::path(::testing::TempDir()) /
-           ("armature_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("armature_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     FileUtils::get().setResourceRoot(root);

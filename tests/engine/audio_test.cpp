@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -19,7 +20,9 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::setSink(&log);
-    root = std::filesystem::path(::testing::TempDir()) / "audio_res";
+    // Tests of other processes (ctest -j, other build folders) run at the same time: the
+    // folder is this process's own, as another's clean-up would take the files away.
+    root = std::filesystem::path(::testing::TempDir()) / ("audio_res_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "music");
     std::ofstream(root / "music" / "xisai_sound.mp3") << "ID3";
     FileUtils::get().setResourceRoot(root);

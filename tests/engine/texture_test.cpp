@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ namespace {
 class Resources : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tr_pictures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    root_ = fs::temp_directory_path() / ("tr_pictures_" + std::to_string(::getpid()) +
                                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
