@@ -49,6 +49,16 @@ class MixerOutput : public ::testing::Test {
     }
     return p;
   }
+  // The disk device writes in real time; on a loaded machine it may lag, so sound that
+  // must be heard is waited for (up to a few seconds) instead of assumed after a delay.
+  int waitForPeakAbove(int level) const {
+    int p = peak();
+    for (int i = 0; i < 50 && p <= level; ++i) {
+      SDL_Delay(100);
+      p = peak();
+    }
+    return p;
+  }
   fs::path dir_, out_;
 };
 
@@ -63,7 +73,8 @@ TEST_F(MixerOutput, MissingEffectsBlipQuietlyAndMissingMusicIsSilent) {
   {
     SdlMixer m(false);
     m.playEffect("missing.mp3", std::nullopt);
-    SDL_Delay(400);
+    waitForPeakAbove(500);
+    SDL_Delay(200);  // let the whole blip through before its peak is read
   }
   int p = peak();
   EXPECT_GT(p, 500) << "a missing effect plays its stand-in blip";
@@ -93,7 +104,7 @@ TEST_F(MixerOutput, FoundFilesPlayAndVolumeAndPauseApply) {
     SdlMixer m(false);
     m.setMusicVolume(1);
     m.playMusic("tone.wav", tone, true);
-    SDL_Delay(300);
+    waitForPeakAbove(500);
   }
   EXPECT_GT(peak(), 500) << "a found music file plays";
 }
@@ -119,7 +130,8 @@ TEST_F(MixerOutput, TheAudioFacadePlaysFoundFilesAndBlipsForMissingOnes) {
       engine::headless::HeadlessApp app(cfg);
       engine::Audio::get().setDevice(std::make_unique<engine::sdl::SdlAudioDevice>(false));
       engine::Audio::get().playEffect(c.effect);
-      SDL_Delay(400);
+      waitForPeakAbove(c.atLeast - 1);
+      SDL_Delay(200);
       engine::Audio::get().setDevice(nullptr);
     }
     int p = peak();
