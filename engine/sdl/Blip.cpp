@@ -1,19 +1,13 @@
 #include "engine/sdl/Blip.h"
 
+#include "engine/base/Hash.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine::sdl {
 namespace {
 
-uint64_t fnv1a(std::string_view s) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 void put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v & 0xff));

@@ -1,5 +1,7 @@
 #include "engine/backend/ImageDecoder.h"
 
+#include "engine/base/Hash.h"
+
 namespace engine {
 
 Image::Image(int w, int h, Color4B fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
@@ -28,10 +30,10 @@ void Image::set(int x, int y, Color4B c) {
 }
 
 uint64_t Image::hash() const {
-  uint64_t h = 1469598103934665603ULL;
+  uint64_t h = kFnv1aOffset;
   auto mix = [&h](uint8_t b) {
     h ^= b;
-    h *= 1099511628211ULL;
+    h *= kFnv1aPrime;
   };
   for (int shift = 0; shift < 32; shift += 8) mix(static_cast<uint8_t>(width >> shift));
   for (int shift = 0; shift < 32; shift += 8) mix(static_cast<uint8_t>(height >> shift));

@@ -13,15 +13,6 @@ namespace engine {
 
 // ---------------------------------------------------------------- helpers
 
-uint64_t fnv1a(std::string_view s, uint64_t seed) {
-  uint64_t h = seed;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
-
 Color4B parseColor(std::string_view hex, Color4B fallback) {
   if (!hex.empty() && hex[0] == '#') hex.remove_prefix(1);
   if (hex.size() != 6 && hex.size() != 8) return fallback;

@@ -1,5 +1,7 @@
 #include "store/SaveFile.h"
 
+#include "engine/base/Hash.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,14 +62,7 @@ bool pathExists(const fs::path& p) {
 }
 }  // namespace
 
-uint64_t fnv1a64(std::string_view bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
+uint64_t fnv1a64(std::string_view bytes) { return fnv1a(bytes); }
 
 std::string compactDump(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);

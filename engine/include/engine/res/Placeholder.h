@@ -12,6 +12,7 @@
 // pattern starts with the rule's "of" text. Without a matching rule: "*_normal.png"
 // is a button, "*_select.png" and "*_pressed.png" a pressed button, "stem_N.png" a
 // numbered frame card, anything else the default (an 80 x 80 labelled icon).
+#include "engine/base/Hash.h"
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -110,6 +111,5 @@ const uint8_t* glyph(char c);
 
 // Small helpers shared by the painter and the drawing code.
 Color4B parseColor(std::string_view hex, Color4B fallback = {255, 255, 255, 255});
-uint64_t fnv1a(std::string_view s, uint64_t seed = 1469598103934665603ULL);
 
 }  // namespace engine
