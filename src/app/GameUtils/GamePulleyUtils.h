@@ -1,9 +1,12 @@
 #pragma once
 // The weight solver and the device rules of the field.
+#include <map>
 #include <optional>
 #include <vector>
 
 #include <engine/base/Types.h>
+
+#include "GameData/LevelRecord.h"
 
 class LBlockNode;
 
@@ -24,5 +27,97 @@ void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block);
 // One step of every tide of the level: its water rises or falls a row, carrying what
 // stands on it. Nothing in a level without a tide.
 void disposalWaterGrid();
+
+}  // namespace GamePulleyUtils
+
+// ---- Weight and support of piles (GamePulleyUtilsWeight.cpp) -------------------------
+// A device cell's load is a count of blocks, every counted block adding 1 whatever its
+// mass. The walks climb the road grid from a start cell (normally just above the
+// device's origin cell), mark each block they count (calculatingWeight) and give it the
+// caller's move flag (moveDownType or moveUpType), so that the caller can then move
+// exactly those blocks by one row. The marks are shared by all walks of one device pass
+// until a reset. Every block argument is a block standing in the cell named with it.
+namespace GamePulleyUtils {
+
+// The verdict of the last crab walk: true when the pile above the crab may rise.
+extern bool crabIsSupport;
+
+// Down walk: how many blocks press down on cell (r, c); they get moveDownType = F.
+// R0, C0: the origin (device) cell; T: the origin's device class (BlockMassTypeEnum).
+int extrusionWeight(int r, int c, int R0, int T, int F, int C0);
+// Upward walk: how many blocks rise with cell (r, c); they get moveUpType = F.
+int upwardSupport(int r, int c, int R0, int T, int F, int C0);
+// One block of the down walk: 1 when it presses down, else 0; marks it.
+int blockWeight(LBlockNode& block, int r, int c, int R0, int T, int F, int C0);
+// One block of the upward walk: 1 when it rises, else 0; marks it.
+int blockUpward(LBlockNode& block, int r, int c, int R0, int T, int F, int C0);
+
+// Every block of RoadBlockTable becomes Calculating_Not_Judged.
+void notJudgedGrid();
+// Every block of RoadBlockTable gets moveUpType = moveDownType = Block_Lever_normal.
+void notSupportGrid();
+
+// True when column r is missing or has no record at row c (a record without blocks is
+// not missing).
+bool roadGridTableIsNull(int r, int c);
+// True when the cell's slot-1 block is held by the same kind of support T (for vines,
+// only a vine cell on the origin's row in another column).
+bool roadGridTableSupportEqual(int r, int c, int T, int R0, int C0);
+// True when the cell holds up the half of `block` lying above it.
+bool roadGridTableISupport(int r, int c, const LBlockNode* block, int T, int R0, int C0);
+// True when the cell is no pulley platform cell and its slot-1 block does not rise.
+bool roadGridTableISUpward(int r, int c);
+// True when the cell exists and its slot-1 block is Calculating_Have_Judged.
+bool roadGridTableCrabISUpward(int r, int c);
+// True when (r, c) is a platform cell of a pulley.
+bool checkIsPulleyRC(int r, int c);
+
+// The other cell of a two-cell block seen from its cell (r, c); when (r, c) is none of
+// its cells, its second cell.
+GridRC getOtherRc(const LBlockNode& block, int r, int c);
+// True when cell (r, c) lies under a moving platform of a cemetery switch, as seen by
+// `block` (an upright two-cell block asks about its own cell, any other block about the
+// cell above). The first form reads the play scene's switches; the second is given them.
+bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block);
+bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
+                                  const std::map<int, JiguanInfo>& switches);
+
+// ---- The crab's lift and the one-row moves of flagged blocks (GamePulleyUtilsCrab.cpp) ----
+
+// One lift try of a resting crab: true when the pile on it was lifted (its blocks are on
+// their 0.5 s way one row up and the crab has filled the cell they left). A refused try
+// changes nothing. No mark or flag is left behind either way.
+bool crabBlockLift(const engine::Ptr<LBlockNode>& crab);
+// The crab walk from cell (r, c): marks the blocks that rise with moveUpType = F, and
+// sets crabIsSupport to false on a veto. T is passed on only.
+void crabSupport(int r, int c, int R0, int T, int F);
+// False when the block lies flat over two cells and its other cell lies toward the
+// origin column R0; true otherwise.
+bool isOutwardExtension(const LBlockNode& block, int r, int c, int R0);
+// Moves every block flagged moveUpType = Block_Left_Lever_Up up one row. False, with
+// nothing moved, when the moves together would put a block into a taken cell.
+bool crabLiftMoveBlock();
+// The tide's move: every block flagged moveUpType = Block_Left_Lever_Up moves up one
+// row, every other one flagged moveDownType = Block_Right_Lever_Down down one row. False,
+// with nothing moved, when the moves together would put a block into a taken cell.
+bool waterFluctuationMoveBlock();
+
+// Room tests of a pulley platform: may it rise one row under its vertex, may it sink one
+// row through its own cells.
+bool checkPulleyCanUp(const GridRC& vertex, const std::vector<gridInfo>& trays);
+bool checkPulleyCanDown(const std::vector<gridInfo>& trays);
+
+// One planned move of a placed block by whole rows (positive up).
+struct PlannedMove {
+  engine::Ptr<LBlockNode> block;
+  int rows = 0;
+};
+// True when all the moves, made together, leave every cell of the grid with at most one
+// block or two complementary halves, and keep every moved block inside the grid's rows.
+// `extraFull` are cells that become full cells (the crab's filler) once the moves start.
+bool checkMovesCanRegister(const std::vector<PlannedMove>& moves, const std::vector<GridRC>& extraFull = {});
+// Starts the moves (each block's moveGrid; a block moving up first loses its ground
+// support) after checkMovesCanRegister; false, with nothing moved, when it fails.
+bool runPlannedMoves(const std::vector<PlannedMove>& moves, const std::vector<GridRC>& extraFull = {});
 
 }  // namespace GamePulleyUtils
