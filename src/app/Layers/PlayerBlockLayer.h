@@ -2,8 +2,12 @@
 // The field of the level in play: the layer that holds the terrain cells, the devices
 // and every block on the field. Only the terrain build, the block in hand and the lever
 // look-up are here so far; the devices, start blocks and taps come with the field.
+#include <optional>
+#include <string>
+
 #include <engine/scene/Layer.h>
 
+#include "GameData/GameDataTable.h"
 #include "GameUtils/RoadGrid.h"
 
 class LBlockNode;
@@ -26,6 +30,20 @@ class PlayerBlockLayer : public engine::Layer {
   // Writes a lever placeholder into the road grid at (r, c), replacing any record there:
   // a full cell no block may enter, with no block of its own.
   void createLeverGrid(int r, int c);
+
+  // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
+  // An invisible stone square of the creature's class ("crab", "octopus", "echinus") in
+  // cell (R, C), its act already done, so it never acts: it joins RoadBlockTable, is
+  // written into the grid and gets its support mark. It never displaces a block: when
+  // the cell holds one, nothing is made and the answer is null.
+  engine::Ptr<LBlockNode> cloneSpecialBlock(int R, int C, const std::string& material);
+  // The crab's lift, played once over its cell and the one above.
+  ChangeSpriteInfo cloneCrabSpecialSprite(int R, int C);
+  // The octopus stretching to its right, or to its left (flipped) when isFilpX is set.
+  ChangeSpriteInfo cloneOctopusSpecialSprite(int R, int C, bool isFilpX);
+  // The sea urchin growing into an end shape (eatEndShapeTypeEnum); nothing for any other
+  // value.
+  std::optional<ChangeSpriteInfo> cloneEchinusSpecialSprite(int R, int C, int eatEndShapeType);
 
  protected:
   void initLayer(const RoadGrid& grid);

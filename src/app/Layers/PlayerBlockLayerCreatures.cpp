@@ -1,0 +1,116 @@
+// The field's part in the sea creatures' acts: the invisible stone cells that give an
+// acted creature its new size, and the one-shot frame animations that show its body.
+// The animations are plain pictures on the field: nothing waits for them, and they stay
+// on their last frame.
+#include <memory>
+
+#include <engine/scene/Sprite.h>
+
+#include "GameBlock/LBlockNode.h"
+#include "GameUtils/DirectorUtils.h"
+#include "GameUtils/GameAU.h"
+#include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
+#include "Layers/PlayerBlockLayer.h"
+
+namespace {
+
+// Adds a picture that plays pattern(1) .. pattern(frames) once at `delay` per frame and
+// then keeps showing the last one. Named after its pattern so that it can be found.
+void playCreatureBody(PlayerBlockLayer& field, const char* pattern, int frames, engine::Seconds delay,
+                      engine::Vec2 at, bool flipX) {
+  auto body = engine::Sprite::create(GameAU::numberedName(pattern, 1));
+  body->setName(pattern);
+  body->setFlippedX(flipX);
+  body->setPosition(at);
+  field.addChild(body, LayerZOrderEnum::PlayerBlockZOrder);
+  body->runAction(GameAU::GameBlockAnimate(pattern, frames, delay, false, false));
+}
+
+engine::Vec2 offsetFrom(int R, int C, float dx, float dy) {
+  const engine::Vec2 centre = DirectorUtils::getGameGridPoint(R, C);
+  return {centre.x + dx, centre.y + dy};
+}
+
+}  // namespace
+
+engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const std::string& material) {
+  RoadGrid& grid = registry().RoadGridTable;
+  // A record without blocks (a lever placeholder) gives way, as the filler takes the
+  // whole cell; a cell holding a block never does.
+  if (const RoadGridCell* there = findRoadGridCell(grid, R, C); there && !there->GridSprite.empty())
+    return nullptr;
+
+  GameDataTable record;
+  record.BlockType = BlockTypeEnum::Block_Square;
+  record.BlockMassType = BlockMassTypeEnum::Block_Stone_Mass;
+  record.blockPicName = "";
+  record.material = material;
+  if (material == "crab") record.isCrabLift = true;
+  if (material == "octopus") record.isLeftGetCaught = record.isRightGetCaught = true;
+  if (material == "echinus") record.isEatBlock = true;
+
+  RoadGridCell cell;
+  cell.GridType = GridTypeEnum::Full_Lattice;
+  cell.BlockType = BlockTypeEnum::Block_Square;
+  cell.BlockMassType = BlockMassTypeEnum::Block_Stone_Mass;
+  cell.blockPicName = "";
+  cell.material = material;
+  grid[R][C] = std::move(cell);
+
+  engine::Ptr<LBlockNode> filler = DirectorUtils::getGameBlock(record);
+  filler->rc = {{R, C}};
+  filler->setPosition(DirectorUtils::getGameGridPoint(R, C));
+  addChild(filler, LayerZOrderEnum::PlayerBlockZOrder);
+  registry().RoadBlockTable.pushlast(filler);
+  if (GameMaster* gm = registry().gameMaster.get()) {
+    gm->setTouchEndGridRC(filler);
+    gm->setBlockSupportType(filler);
+  }
+  return filler;
+}
+
+ChangeSpriteInfo PlayerBlockLayer::cloneCrabSpecialSprite(int R, int C) {
+  playCreatureBody(*this, "pangxie_lift_%d.png", 11, 0.5 / 11, offsetFrom(R, C, 0, 40), false);
+  ChangeSpriteInfo info;
+  info.r = R;
+  info.c = C;
+  return info;
+}
+
+ChangeSpriteInfo PlayerBlockLayer::cloneOctopusSpecialSprite(int R, int C, bool isFilpX) {
+  playCreatureBody(*this, "octopus_stretching_%d.png", 23, 0.01, offsetFrom(R, C, isFilpX ? -40 : 40, 0),
+                   isFilpX);
+  ChangeSpriteInfo info;
+  info.r = R;
+  info.c = C;
+  info.FilpX = isFilpX;
+  return info;
+}
+
+std::optional<ChangeSpriteInfo> PlayerBlockLayer::cloneEchinusSpecialSprite(int R, int C, int eatEndShapeType) {
+  using namespace eatEndShapeTypeEnum;
+  struct Body {
+    const char* pattern;
+    int frames;
+    float dx, dy;
+    bool flipX;
+  };
+  Body body{};
+  switch (eatEndShapeType) {
+    case Shape_Right_all: body = {"echinus_all_%d.png", 19, 40, 40, false}; break;
+    case Shape_Left_all: body = {"echinus_all_%d.png", 19, -40, 40, false}; break;
+    case Shape_Right_three: body = {"echinus_left_%d.png", 15, 40, 40, true}; break;
+    case Shape_Left_three: body = {"echinus_left_%d.png", 15, -40, 40, false}; break;
+    case Shape_vertical_three: body = {"echinus_vertical_%d.png", 15, 0, 80, false}; break;
+    case Shape_vertical_two: body = {"echinus_vertical_two_%d.png", 12, 0, 40, false}; break;
+    default: return std::nullopt;
+  }
+  playCreatureBody(*this, body.pattern, body.frames, 0.04, offsetFrom(R, C, body.dx, body.dy), body.flipX);
+  ChangeSpriteInfo info;
+  info.r = R;
+  info.c = C;
+  info.eatEndShapeType = eatEndShapeType;
+  return info;
+}
