@@ -378,6 +378,23 @@ TEST_F(SeaCreatureTest, AFallingOctopusStopsBesideTheHighestCellItCanHold) {
   }
 }
 
+TEST_F(SeaCreatureTest, AnOctopusThatFallsAgainAfterACrushGripsAsItFalls) {
+  setTerrain({". . . . . . 1a", ". . . . . . 1a", ". . . . . . 1a 1a"});
+  auto stone = rest(Block_Square, 8, 2);
+  auto crushed = rest(Block_Square, 8, 3);
+  auto octopus = creature<LOctopusBlock>("octopus", 8, 4);
+  EXPECT_FALSE(octopus->getIsGetCaught());
+  // The square under it is crushed: the re-landing takes the octopus's own search.
+  DirectorUtils::removeRoadGridSprite(crushed);
+  octopus->removeChainEndPosition();
+  EXPECT_EQ(octopus->rc, (std::vector<GridRC>{{8, 3}}));
+  EXPECT_TRUE(octopus->isLeftGetCaught);
+  app().step(30);
+  EXPECT_EQ(octopus->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(only(8, 3), octopus);
+  EXPECT_EQ(only(8, 2), stone);
+}
+
 TEST_F(SeaCreatureTest, AnOctopusInColumnTwoMayHoldColumnOneOnceAtRest) {
   setTerrain({"1a", "1a", "1a 1a"});
   auto octopus = drop<LOctopusBlock>("octopus", 2, 6);
@@ -463,6 +480,53 @@ TEST_F(SeaCreatureTest, TheStretchedOctopusCarriesABlockDroppedOnItsGap) {
 
 // ---- crab -----------------------------------------------------------------------------------
 
+TEST_F(SeaCreatureTest, ACrabLiftsThePileOnItOneRowAndFillsTheCellItLeft) {
+  setTerrain({"1a 1a 1a 1a 1a 1a"});
+  auto crab = creature<LCrabBlock>("crab", 4, 2);
+  EXPECT_FALSE(crab->crabBlockLift()) << "nothing above: it waits";
+  EXPECT_FALSE(crab->isCrabLift);
+  EXPECT_TRUE(crab->isVisible());
+
+  // Two squares dropped from the hand come to rest on it, one after the other.
+  auto lower = drop("stone", 4, 8);
+  app().step(30);
+  EXPECT_FALSE(crab->isCrabLift);
+  auto upper = drop("stone", 4, 8);
+  app().step(30);
+  ASSERT_EQ(upper->rc, (std::vector<GridRC>{{4, 4}}));
+  EXPECT_TRUE(SeaCreatures::actFirst());
+  EXPECT_TRUE(crab->isCrabLift);
+  EXPECT_FALSE(crab->isVisible());
+  ASSERT_TRUE(crab->changeSprite);
+  EXPECT_EQ(*crab->changeSprite, (ChangeSpriteInfo{4, 2, std::nullopt, std::nullopt}));
+  expectFiller(4, 3, "crab");
+  auto picture = body("pangxie_lift_%d.png");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->getPosition().x, offset(4, 2, 0, 40).x);
+  EXPECT_EQ(picture->getPosition().y, offset(4, 2, 0, 40).y);
+
+  // The pile is out of the grid while it moves, and in its new cells after 0.5 s.
+  EXPECT_EQ(lower->rc, (std::vector<GridRC>{{4, 4}}));
+  EXPECT_EQ(upper->rc, (std::vector<GridRC>{{4, 5}}));
+  EXPECT_EQ(cell(4, 5), nullptr);
+  app().step(29);
+  EXPECT_EQ(lower->getNumberOfRunningActions(), 1u);
+  EXPECT_EQ(upper->getNumberOfRunningActions(), 1u);
+  EXPECT_EQ(picture->getNumberOfRunningActions(), 1u);
+  app().step(1);
+  EXPECT_EQ(lower->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(upper->getNumberOfRunningActions(), 0u);
+  // 11 frames of 0.5/11 s: the lift shows as long as the pile moves.
+  EXPECT_LE(framesUntilIdle(*picture), 1);
+  EXPECT_EQ(picture->getSpriteFrame()->pictureName(), "pangxie_lift_11.png");
+  EXPECT_EQ(only(4, 4), lower);
+  EXPECT_EQ(only(4, 5), upper);
+  EXPECT_EQ(lower->getPosition().y, DirectorUtils::getGameGridPoint(4, 4).y);
+
+  EXPECT_FALSE(crab->crabBlockLift()) << "a crab lifts once";
+  EXPECT_EQ(fillers("crab"), 1);
+}
+
 TEST_F(SeaCreatureTest, ACrabDoesNotLiftWhatMayNotRise) {
   struct Case {
     const char* name;
@@ -506,6 +570,21 @@ TEST_F(SeaCreatureTest, OnlyTheFirstCreatureThatCanActActsInOneStep) {
   EXPECT_TRUE(SeaCreatures::actFirst());
   EXPECT_TRUE(urchin->isEatBlock);
   EXPECT_FALSE(octopus->changeSprite) << "the octopus waits for the next step";
+  EXPECT_TRUE(SeaCreatures::actFirst());
+  EXPECT_TRUE(octopus->changeSprite);
+  EXPECT_FALSE(SeaCreatures::actFirst());
+}
+
+TEST_F(SeaCreatureTest, ACrabBeforeAnOctopusActsFirstAndTheOctopusInTheNextStep) {
+  setTerrain({". . . . . . . 1a . . 1a", "1a 1a 1a 1a 1a 1a 1a 1a 1a . 1a"});
+  auto crab = creature<LCrabBlock>("crab", 3, 2);
+  auto octopus = creature<LOctopusBlock>("octopus", 9, 2);
+  auto square = rest(Block_Square, 3, 3);
+  EXPECT_TRUE(SeaCreatures::actFirst());
+  EXPECT_TRUE(crab->isCrabLift);
+  EXPECT_FALSE(octopus->changeSprite);
+  app().step(30);
+  EXPECT_EQ(only(3, 4), square);
   EXPECT_TRUE(SeaCreatures::actFirst());
   EXPECT_TRUE(octopus->changeSprite);
   EXPECT_FALSE(SeaCreatures::actFirst());

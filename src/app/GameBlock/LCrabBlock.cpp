@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/GamePulleyUtils.h"
 #include "Layers/PlayerBlockLayer.h"
 
 engine::Ptr<LCrabBlock> LCrabBlock::create(const GameDataTable& data) {
@@ -15,8 +16,13 @@ bool LCrabBlock::crabBlockLift() {
   if (isCrabLift || rc.empty()) return false;
   PlayerBlockLayer* field = registry().playerBlock.get();
   if (!field) return false;
-  // The pile test comes with the weight solver; until then no pile may rise.
-  return false;
+  // The pile test decides and, when it allows the lift, has already started the pile's
+  // moves and called crabLiftMove.
+  if (!GamePulleyUtils::crabBlockLift(std::static_pointer_cast<LBlockNode>(shared_from_this()))) return false;
+  setVisible(false);
+  changeSprite = field->cloneCrabSpecialSprite(rc.front().r, rc.front().c);
+  isCrabLift = true;
+  return true;
 }
 
 void LCrabBlock::crabLiftMove() {
