@@ -304,6 +304,27 @@ TEST_F(SeaCreatureTest, AWaitingSeaUrchinEatsABlockThatLaterLandsAboveIt) {
   EXPECT_EQ(next->rc, (std::vector<GridRC>{{4, 4}}));
 }
 
+TEST_F(SeaCreatureTest, WhatStoodOnTheFarHalfOfAnEatenFlatBlockFallsAgain) {
+  setTerrain({". . . .", ". . . .", ". . . . 1a", "1a 1a 1a 1a 1a 1a"});
+  auto urchin = creature<LEchinusBlock>("echinus", 4, 2);
+  auto para = makeBlock(Block_Parallelogram, "stone", Block_Stone_Mass);
+  para->rc = {{4, 3}, {5, 3}};
+  ASSERT_TRUE(master().setTouchEndGridRC(para));
+  registry().RoadBlockTable.pushlast(para);
+  auto stone = rest(Block_Square, 5, 4);
+  auto top = rest(Block_Square, 5, 5);
+  EXPECT_TRUE(urchin->searchEatBlock());
+  EXPECT_EQ(urchin->eatEndShapeType, Shape_Left_all);
+  EXPECT_EQ(stone->rc, (std::vector<GridRC>{{5, 3}}));
+  EXPECT_EQ(top->rc, (std::vector<GridRC>{{5, 4}}));
+  EXPECT_EQ(stone->getNumberOfRunningActions(), 1u) << "the rules wait for the fall";
+  app().step(30);
+  EXPECT_EQ(only(5, 3), stone);
+  EXPECT_EQ(only(5, 4), top);
+  EXPECT_EQ(cell(5, 5), nullptr);
+  EXPECT_EQ(stone->getPosition().y, DirectorUtils::getGameGridPoint(5, 3).y);
+}
+
 TEST_F(SeaCreatureTest, AnUrchinsBodyNeverReachesPastTheSideOfTheScreen) {
   setTerrain({". . . . . . . . . . . . . . 1a .", "1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a 1a"});
   auto urchin = creature<LEchinusBlock>("echinus", 16, 2);

@@ -1,6 +1,7 @@
 #include "GameBlock/LEchinusBlock.h"
 
 #include <memory>
+#include <set>
 
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
@@ -8,6 +9,33 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/MusicManager.h"
 #include "Layers/PlayerBlockLayer.h"
+
+namespace {
+
+// The player's blocks standing in column r above row c fall again, lowest first, as a
+// pile does when a crushed block leaves it: a block of a flat pair that the urchin ate
+// leaves its far cell empty, and what stood on it would otherwise hang in the air.
+void settleAbove(int r, int c) {
+  const RoadGrid& grid = registry().RoadGridTable;
+  auto column = grid.find(r);
+  if (column == grid.end()) return;
+  std::vector<int> rows;
+  for (const auto& entry : column->second)
+    if (entry.first > c) rows.push_back(entry.first);
+  std::set<const LBlockNode*> done;
+  for (int row : rows) {
+    const GridSpriteList* blocks = DirectorUtils::getGameBlockGridTable(r, row);
+    if (!blocks) continue;
+    const GridSpriteList here = *blocks;  // a fall rewrites the cell
+    for (const auto& block : here) {
+      if (!block || block->BlockMassType >= BlockMassTypeEnum::Block_Common_Mass) continue;
+      if (!done.insert(block.get()).second) continue;
+      block->removeChainEndPosition();
+    }
+  }
+}
+
+}  // namespace
 
 engine::Ptr<LEchinusBlock> LEchinusBlock::create(const GameDataTable& data) {
   auto block = std::make_shared<LEchinusBlock>();
@@ -19,13 +47,19 @@ bool LEchinusBlock::searchEatBlock() {
   if (isEatBlock || rc.empty()) return false;
   const int R = rc.front().r, C = rc.front().c;
 
+  // Cells other than the one above that the eaten blocks leave empty.
+  std::vector<GridRC> leftEmpty;
   if (DirectorUtils::isEatCommonBlockForGrid(R, C + 1)) {
     isEatBlock = true;
   } else if (DirectorUtils::isEatStoneBlockForGrid(R, C + 1)) {
     isEatBlock = true;
     // A copy: each removal rewrites the cell (a two-cell block leaves both its cells).
     const GridSpriteList eaten = *DirectorUtils::getGameBlockGridTable(R, C + 1);
-    for (const auto& block : eaten) DirectorUtils::removeRoadGridSprite(block);
+    for (const auto& block : eaten) {
+      for (const GridRC& cell : block->rc)
+        if (cell != GridRC{R, C + 1}) leftEmpty.push_back(cell);
+      DirectorUtils::removeRoadGridSprite(block);
+    }
   } else {
     return false;
   }
@@ -38,6 +72,8 @@ bool LEchinusBlock::searchEatBlock() {
     if (!searchEatEndNullGrid(cells)) continue;
     eatEndShapeType = shape;
     GenerationBlock(cells);
+    for (const GridRC& cell : leftEmpty)
+      if (DirectorUtils::upGridIsNull(cell.r, cell.c)) settleAbove(cell.r, cell.c);
     return true;
   }
   // Nowhere to grow: it stays as it is and never tries again.
