@@ -321,3 +321,36 @@ TEST_F(CrabLiftTest, PulleyPlatformRoom) {
   put({Block_Square, 3, 2});
   EXPECT_FALSE(GP::checkPulleyCanDown(trays({{3, 3}, {3, 2}}))) << "a block in the shaft";
 }
+
+// ---- the guard of moves --------------------------------------------------------------------
+
+TEST_F(CrabLiftTest, MovesAreAllowedOnlyIntoRoomForThem) {
+  struct Case {
+    const char* name;
+    int movingRotation;    // a small triangle at (2, 2), or a square when negative
+    int rows;              // its move
+    int stayingRotation;   // a small triangle resting at (2, 3), or nothing when negative
+    std::vector<GridRC> extraFull;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"a square into a free cell", -1, 1, -1, {}, true},
+      {"a square into a cell holding a half", -1, 1, 270, {}, false},
+      {"a lower-left half under an upper-right half", 90, 1, 270, {}, true},
+      {"a lower-left half under an upper-left half", 90, 1, 180, {}, false},
+      {"under the bottom row", -1, -2, -1, {}, false},
+      {"a new full cell where the block goes", -1, 1, -1, {{2, 3}}, false},
+      {"a new full cell in the cell the block leaves", -1, 1, -1, {{2, 2}}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    setTerrain({"1a 1a 1a"});
+    auto moving = k.movingRotation < 0 ? put({Block_Square, 2, 2}) : put({Block_Small_Triangle, 2, 2, k.movingRotation});
+    if (k.stayingRotation >= 0) put({Block_Small_Triangle, 2, 3, k.stayingRotation});
+    EXPECT_EQ(GP::checkMovesCanRegister({{moving, k.rows}}, k.extraFull), k.allowed);
+    EXPECT_EQ(GP::runPlannedMoves({{moving, k.rows}}, k.extraFull), k.allowed);
+    app().step(kMoveFrames);
+    EXPECT_EQ(moving->rc.front(), (GridRC{2, k.allowed ? 2 + k.rows : 2}));
+    EXPECT_TRUE(holds(moving->rc.front().r, moving->rc.front().c, moving));
+  }
+}

@@ -77,7 +77,8 @@ bool checkIsPulleyRC(int r, int c);
 GridRC getOtherRc(const LBlockNode& block, int r, int c);
 // True when cell (r, c) lies under a moving platform of a cemetery switch, as seen by
 // `block` (an upright two-cell block asks about its own cell, any other block about the
-// cell above). The first form reads the play scene's switches; the second is given them.
+// cell above). The first form asks the switches of the level in play (none while the
+// play scene keeps no switch records); the second is given them.
 bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block);
 bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
                                   const std::map<int, JiguanInfo>& switches);
@@ -95,11 +96,13 @@ void crabSupport(int r, int c, int R0, int T, int F);
 // origin column R0; true otherwise.
 bool isOutwardExtension(const LBlockNode& block, int r, int c, int R0);
 // Moves every block flagged moveUpType = Block_Left_Lever_Up up one row. False, with
-// nothing moved, when the moves together would put a block into a taken cell.
+// nothing moved, when the moves together would put a block into a taken cell or off
+// the grid.
 bool crabLiftMoveBlock();
 // The tide's move: every block flagged moveUpType = Block_Left_Lever_Up moves up one
 // row, every other one flagged moveDownType = Block_Right_Lever_Down down one row. False,
-// with nothing moved, when the moves together would put a block into a taken cell.
+// with nothing moved, when the moves together would put a block into a taken cell or
+// off the grid.
 bool waterFluctuationMoveBlock();
 
 // Room tests of a pulley platform: may it rise one row under its vertex, may it sink one

@@ -226,9 +226,10 @@ bool crabBlockLift(const engine::Ptr<LBlockNode>& crab) {
       lifted = true;
     }
   }
-  if (!lifted) crab->calculatingWeight = Calculating_Not_Judged;
   notJudgedGrid();
   notSupportGrid();
+  // Also when the crab is not listed with the field's blocks: a try leaves no mark.
+  crab->calculatingWeight = Calculating_Not_Judged;
   return lifted;
 }
 
