@@ -1,7 +1,8 @@
 #pragma once
 // The field of the level in play: the layer that holds the terrain cells, the devices
-// and every block on the field. Only the terrain build, the block in hand and the lever
-// look-up are here so far; the devices, start blocks and taps come with the field.
+// and every block on the field. Only the terrain build, the block in hand, the lever
+// look-up and the sea creatures' bodies are here so far; the devices, start blocks and
+// taps come with the field.
 #include <optional>
 #include <string>
 
