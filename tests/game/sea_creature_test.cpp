@@ -18,6 +18,7 @@
 #include "GameBlock/LOctopusBlock.h"
 #include "GameBlock/SeaCreatures.h"
 #include "GameUtils/DirectorUtils.h"
+#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -333,6 +334,22 @@ TEST_F(SeaCreatureTest, AnUrchinsBodyNeverReachesPastTheSideOfTheScreen) {
   // Shape_Right_all would take column 17; the left square is taken by the ground at (15, 2).
   EXPECT_EQ(urchin->eatEndShapeType, Shape_vertical_three);
   EXPECT_EQ(cell(17, 2), nullptr);
+}
+
+TEST_F(SeaCreatureTest, AnUrchinsBodyNeverReachesAboveTheTopRow) {
+  // The urchin rests just under the top row with both neighbours taken: three upright
+  // would reach one row above the grid.
+  std::vector<std::string> terrain(GRIDHEIGHTCOUNT, ".");
+  terrain[1] = ". . 1a . 1a";
+  terrain.back() = "1a 1a 1a 1a 1a 1a";
+  setTerrain(terrain);
+  const int top = GRIDHEIGHTCOUNT;
+  auto urchin = creature<LEchinusBlock>("echinus", 4, top - 1);
+  rest(Block_Square, 4, top);
+  EXPECT_TRUE(urchin->searchEatBlock());
+  EXPECT_EQ(urchin->eatEndShapeType, Shape_vertical_two);
+  expectFiller(4, top, "echinus");
+  EXPECT_EQ(cell(4, top + 1), nullptr);
 }
 
 // ---- octopus: landing ---------------------------------------------------------------------

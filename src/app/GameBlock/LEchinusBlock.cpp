@@ -82,9 +82,9 @@ bool LEchinusBlock::searchEatBlock() {
 
 bool LEchinusBlock::searchEatEndNullGrid(const std::vector<GridRC>& cells) const {
   for (const GridRC& cell : cells) {
-    // A body reaching past the side of the screen or below the ground would fill cells
-    // no block can ever reach.
-    if (cell.r < 1 || cell.r > GRIDWIDTHCOUNT || cell.c < 1) return false;
+    // A body reaching past the side of the screen, below the ground or above the top row
+    // would fill cells no block can ever reach.
+    if (cell.r < 1 || cell.r > GRIDWIDTHCOUNT || cell.c < 1 || cell.c > GRIDHEIGHTCOUNT) return false;
     if (!DirectorUtils::upGridIsNull(cell.r, cell.c)) return false;
   }
   return true;
