@@ -7,6 +7,7 @@
 #include <engine/base/Types.h>
 
 #include "GameData/LevelRecord.h"
+#include "GameUtils/List.h"
 
 class LBlockNode;
 
@@ -41,6 +42,8 @@ namespace GamePulleyUtils {
 
 // The verdict of the last crab walk: true when the pile above the crab may rise.
 extern bool crabIsSupport;
+// The blocks an exploding apple's blast is taking; empty whenever no blast is under way.
+extern List<engine::Ptr<LBlockNode>> boomChainTable;
 
 // Down walk: how many blocks press down on cell (r, c); they get moveDownType = F.
 // R0, C0: the origin (device) cell; T: the origin's device class (BlockMassTypeEnum).

@@ -22,6 +22,7 @@ using BlockLeverMoveTypeEnum::Block_Lever_normal;
 namespace GamePulleyUtils {
 
 bool crabIsSupport = true;
+List<engine::Ptr<LBlockNode>> boomChainTable;
 
 namespace {
 
