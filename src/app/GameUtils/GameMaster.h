@@ -4,15 +4,26 @@
 // blocks on the field: the placement test of the block in hand, the writing of a block
 // into the cells it occupies (pairing complementary halves), the support marking and
 // the float test.
+#include <optional>
 #include <vector>
 
 #include <engine/base/Types.h>
 
 #include "GameData/LevelRecord.h"
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/RoadGrid.h"
 
 class LBlockNode;
 struct RoadGridCell;
+
+// A column's surface as the road check found it; the mass is that of the cell only for
+// the column being entered (the surface carried over from the previous column has none).
+struct RoadSurface {
+  int r = 0;
+  int c = 0;
+  int GridType = 1;
+  std::optional<int> BlockMassType;
+};
 
 class GameMaster {
  public:
@@ -53,4 +64,33 @@ class GameMaster {
   void setBlockSupportType(const engine::Ptr<LBlockNode>& block);
   // True when the block sinks in water: every mass but the four lightest.
   bool CheckGridSubmerged(const LBlockNode& block) const;
+
+  // ---- road check, route and clearance ----
+  // The walker's route in pixel points: while a check runs the start point, the
+  // entering point of every column stepped into and, for a complete road, the end
+  // point; after the clearance only the turning points and the end point.
+  std::vector<engine::Vec2> AllGameRoadTabel;
+  // Set by the rules step once a check found the road complete.
+  bool AllGameRoadPass = false;
+
+  // Whether the column surfaces form a walkable road from the walker's start column to
+  // its end column. Rebuilds the route from the start each time; with no level loaded
+  // it answers false and leaves the route alone.
+  bool CheckThroughRoad();
+  // The row taken as a column's surface when its top cell is far from the previous
+  // surface: the lower cell of the first gap of two or more free rows from the top, or
+  // the top row when the column has no such gap.
+  int getThroughRoadGirdMaxC(const RoadGridColumn& column) const;
+  // Whether the walker can step from the left surface onto the right one; on success
+  // the right cell's entering point joins the route.
+  bool CheckTwoGridConnected(const RoadSurface& left, const RoadSurface& right);
+  // True when either surface is water or vine.
+  bool CheckTwoGridIsWater(const RoadSurface& a, const RoadSurface& b) const;
+  void setLinkRoadPoint(engine::Vec2 point);
+  // Hands a non-empty route to the route overlay.
+  void drawRoute();
+  // Keeps the points where the route turns, then its end point.
+  void sortOutRoadTabel();
+  // Ends play on a complete road and sets the walker off along the reduced route.
+  void Gameclearance();
 };
