@@ -104,6 +104,8 @@ class KeyValueStore {
 
   // Held values keep the kind they were stored with: an integer stays an integer.
   using Value = std::variant<bool, int64_t, double, std::string>;
+  // Every held key with its value, in key order (tools that show or compare a save).
+  const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
 
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
