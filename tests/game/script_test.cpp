@@ -145,6 +145,7 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"expect a[1 == 1", "'[' is not closed"},
       {"store name \"open", "a text is not closed"},
       {"dump", "dump takes a file name"},
+      {"dump \"a\\qb\"", "dump: bad file name"},
   };
   for (const Case& c : cases) {
     std::string text = std::string("# header\nboot\n") + c.line + "\n";
@@ -288,6 +289,14 @@ TEST(ScriptRun, AGivenSaveFolderKeepsTheStoreAndADumpIsWrittenEvenOnFailure) {
   bad.dumpFile = folder.path / "no-such-folder" / "x.json";
   EXPECT_EQ(run("boot\n", bad).exitCode, 2);
   EXPECT_EQ(run("boot\ndump " + (folder.path / "no-such-folder" / "y.json").string() + "\n").exitCode, 2);
+
+  // A save folder that cannot take the save is no success.
+  std::ofstream(folder.path / "plain-file") << "x";
+  ScriptRunOptions blocked = options();
+  blocked.saveDir = folder.path / "plain-file";
+  ScriptOutcome unsaved = run("store curLevel 3\nboot\n", blocked);
+  EXPECT_EQ(unsaved.exitCode, 2);
+  EXPECT_NE(unsaved.message.find("the save file was not written"), std::string::npos) << unsaved.message;
 }
 
 TEST(ScriptRun, WithoutASaveFolderTheRunLeavesNothingBehind) {

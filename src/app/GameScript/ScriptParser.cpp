@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <sstream>
 
 namespace {
@@ -231,7 +230,13 @@ class LineParser {
     }
     if (head == "dump" || head == "screenshot") {
       if (!count(1, 1, "a file name")) return false;
-      cmd_.text = words_[1].quoted ? nlohmann::json::parse(arg(0), nullptr, false).get<std::string>() : arg(0);
+      if (words_[1].quoted) {
+        nlohmann::json name = nlohmann::json::parse(arg(0), nullptr, false);
+        if (!name.is_string()) return fail(head + ": bad file name " + arg(0));
+        cmd_.text = name.get<std::string>();
+      } else {
+        cmd_.text = arg(0);
+      }
       if (cmd_.text.empty()) return fail(head + " takes a file name");
       return true;
     }

@@ -1,5 +1,6 @@
 #include "GameScript/ScriptRunner.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -114,8 +115,10 @@ ScriptOutcome runScriptText(const std::string& text, const std::string& name, co
     }
     // The clean end of a session, as the window's quit: the save is written once.
     engine::FlushResult flushed = engine::KeyValueStore::get().flush();
-    if (!flushed.ok() && options.saveDir)
+    if (!flushed.ok() && options.saveDir) {
       outcome.message += "\n" + name + ": the save file was not written: " + flushed.error;
+      if (outcome.exitCode == 0) outcome.exitCode = 2;
+    }
     // The registry's objects go before the engine that runs them.
     resetGameRegistry();
   }
@@ -192,6 +195,6 @@ std::string scriptUsage(const std::string& program) {
          "  --script FILE       play FILE headless (no window, no sound) and exit:\n"
          "                      0 every expect held, 1 one failed, 2 the script is wrong\n"
          "  --dump FILE         with --script: write the final state as JSON to FILE\n"
-         "  (with --script, --save-dir and --seed as above; without --save-dir the run\n"
-         "   uses a temporary save folder, removed at the end)\n";
+         "  (with --script, --save-dir and --seed as above, the seed 1 when none is given;\n"
+         "   without --save-dir the run uses a temporary save folder, removed at the end)\n";
 }
