@@ -76,7 +76,9 @@ std::vector<std::string> tableFaults(const std::string& levelKey, const TouchLev
     numbers.insert(r.BlockData);
     if (r.CluesIndex && r.SameIndex) perClue[*r.CluesIndex]++;
     auto clues = kClueCount.find(levelKey);
-    if (clues != kClueCount.end() && r.CluesIndex && *r.CluesIndex > clues->second) fault(key, "clue past the level's clues");
+    if (clues != kClueCount.end() && r.CluesIndex && *r.CluesIndex > clues->second) {
+      fault(key, "clue past the level's clues");
+    }
     // Keys a reaction hands on must be records of this table.
     std::vector<std::string> named;
     if (r.otherTouchNode) {
@@ -190,6 +192,19 @@ TEST(TouchCatalogue, RecordsMakeTheirBlocks) {
   const GameDataTable square = BlockDataTransferFromData(Touch1_1().at("Touch1_1_1"));
   EXPECT_EQ(square.BlockType, std::optional<int>(Block_Square));
   EXPECT_EQ(square.blockPicName, "square_wod.png");
+
+  // A carrier holding a copy of a record answers as the record, and what a reaction
+  // writes on the carrier stays there.
+  auto node = engine::Node::create();
+  node->setExtra(std::make_shared<TouchInfo>(Touch1_3().at("Touch1_3_6")));
+  const GameDataTable carried = BlockDataTransferFromNode(*node);
+  EXPECT_EQ(carried.blockPicName, leaf.blockPicName);
+  EXPECT_EQ(carried.blockIndex, leaf.blockIndex);
+  TouchInfo* onNode = node->extra<TouchInfo>();
+  ASSERT_NE(onNode, nullptr);
+  EXPECT_TRUE(onNode->isAction);
+  onNode->TouchNum = 1;
+  EXPECT_FALSE(Touch1_3().at("Touch1_3_6").TouchNum);
 }
 
 TEST(TouchCatalogue, EveryTableKeepsTheRules) {
@@ -220,9 +235,11 @@ TEST(TouchCatalogue, RuleCheckFindsBrokenTables) {
       {"other level", [](TouchLevelTable& t) { t.at("Touch1_2_3").curLevel = 3; }},
       {"shared clue miscounted", [](TouchLevelTable& t) { t.at("Touch1_2_3").CluesIndex = 1; }},
       {"clue past the level", [](TouchLevelTable& t) { t.at("Touch1_2_4").CluesIndex = 4; }},
-      {"missing reference", [](TouchLevelTable& t) { t.at("Touch1_2_1").otherTouchNode = TouchNameOrList{"Touch1_2_9"}; }},
+      {"missing reference",
+       [](TouchLevelTable& t) { t.at("Touch1_2_1").otherTouchNode = TouchNameOrList{"Touch1_2_9"}; }},
       {"short list", [](TouchLevelTable& t) {
-         t.at("Touch1_2_1").OtherTouchNode = TouchNameOrList{std::vector<std::string>{"Touch1_2_2", "Touch1_2_3"}};
+         t.at("Touch1_2_1").OtherTouchNode =
+             TouchNameOrList{std::vector<std::string>{"Touch1_2_2", "Touch1_2_3"}};
        }},
       {"stored tap count", [](TouchLevelTable& t) { t.at("Touch1_2_1").TouchNum = 0; }},
   };
@@ -241,7 +258,8 @@ TEST(TouchCatalogue, LookupsAndMisses) {
   EXPECT_EQ(getTouchBlockCount("1_1"), 3);
   EXPECT_EQ(getTouchBlockCount("1_2"), 4);
   EXPECT_EQ(getTouchBlockCount("1_3"), 6);
-  for (const char* key : {"1000_1", "1000_3", "500_2", "500_3", "0_0", "8_1", "", "1_1 ", "01_1", "Touch1_1"}) {
+  for (const char* key :
+       {"1000_1", "1000_3", "500_2", "500_3", "0_0", "8_1", "", "1_1 ", "01_1", "Touch1_1"}) {
     EXPECT_EQ(returnTouchTable(key), nullptr) << key;
     EXPECT_EQ(getTouchBlockCount(key), 0) << key;
   }

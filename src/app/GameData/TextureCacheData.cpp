@@ -15,7 +15,8 @@ cacheData scene3List() {
   addNumbered(wilderness, "tree", 5, 6);
   addNumbered(wilderness, "Triangletree", 5, 6);
   return {
-      {1, {{"caoyuan", 1}, {"cloud", 2}, {"skybg", 1}, {"star", 4}, {"ocean", 1}, {"skybg4", 1}, {"skybg5", 1}}},
+      {1, {{"caoyuan", 1}, {"cloud", 2}, {"skybg", 1}, {"star", 4}, {"ocean", 1}, {"skybg4", 1},
+           {"skybg5", 1}}},
       {2, wilderness},
       {3, {{"Nearthetree1", 1}, {"Nearthetree2", 6}, {"Treeandmushrooms2", 4}, {"Treesandgrass1", 1},
            {"tudi", 4}, {"mow", 1}}},
