@@ -17,6 +17,8 @@
 #include <engine/sdl/DesktopRunner.h>
 #include <engine/store/KeyValueStore.h>
 
+#include "GameUtils/GameEngineSettings.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The runner makes the engine context; every engine service below belongs to it.
+  engine::sdl::DesktopRunner runner(options, gameEngineSettings());
   engine::FileUtils::get().setResourceRoot(resourceRoot());
   engine::FileUtils::get().addSearchPath("res/");
   engine::KeyValueStore::openFile(options.saveDir.value_or(fs::path()));
@@ -93,7 +97,6 @@ int main(int argc, char** argv) {
     engine::Clock::setFixedWallSeconds(static_cast<int64_t>(*options.seed));
   }
 
-  engine::sdl::DesktopRunner runner(options);
   if (!runner.open()) return 1;
   engine::Director::get().runWithScene(firstScene(runner.designSize()));
   return runner.run();
