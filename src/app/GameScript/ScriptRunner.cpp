@@ -13,6 +13,7 @@
 #include "GameScript/ScriptParser.h"
 #include "GameScript/ScriptVerbs.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameEngineSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +85,7 @@ ScriptOutcome runScriptText(const std::string& text, const std::string& name, co
   config.resourceRoot = options.resourceRoot;
   config.store = engine::headless::StoreKind::File;
   config.saveDir = saveDir;
+  config.settings = gameEngineSettings();
   if (options.seed) {
     config.seed = *options.seed;
     config.wallClockSeconds = static_cast<int64_t>(*options.seed);
