@@ -4,10 +4,10 @@
 #include <set>
 
 #include "GameUtils/DirectorUtils.h"
-#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/MusicManager.h"
+#include "GameUtils/RoadGrid.h"
 #include "Layers/PlayerBlockLayer.h"
 
 namespace {
@@ -84,7 +84,7 @@ bool LEchinusBlock::searchEatEndNullGrid(const std::vector<GridRC>& cells) const
   for (const GridRC& cell : cells) {
     // A body reaching past the side of the screen, below the ground or above the top row
     // would fill cells no block can ever reach.
-    if (cell.r < 1 || cell.r > GRIDWIDTHCOUNT || cell.c < 1 || cell.c > GRIDHEIGHTCOUNT) return false;
+    if (cell.r < 1 || cell.r > gridColumnCount() || cell.c < 1 || cell.c > gridRowCount()) return false;
     if (!DirectorUtils::upGridIsNull(cell.r, cell.c)) return false;
   }
   return true;

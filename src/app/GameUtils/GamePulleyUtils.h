@@ -54,6 +54,9 @@ int upwardSupport(int r, int c, int R0, int T, int F, int C0);
 int blockWeight(LBlockNode& block, int r, int c, int R0, int T, int F, int C0);
 // One block of the upward walk: 1 when it rises, else 0; marks it.
 int blockUpward(LBlockNode& block, int r, int c, int R0, int T, int F, int C0);
+// The mark of a block that rises with the pile, in the upward walk and the crab walk:
+// counted (Calculating_Have_Judged), with the move flag F.
+void markRising(LBlockNode& block, int F);
 
 // Every block of RoadBlockTable becomes Calculating_Not_Judged.
 void notJudgedGrid();

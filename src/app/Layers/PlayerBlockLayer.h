@@ -28,10 +28,6 @@ class PlayerBlockLayer : public engine::Layer {
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
 
-  // Writes a lever placeholder into the road grid at (r, c), replacing any record there:
-  // a full cell no block may enter, with no block of its own.
-  void createLeverGrid(int r, int c);
-
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
   // An invisible stone square of the creature's class ("crab", "octopus", "echinus") in
   // cell (R, C), its act already done, so it never acts: it joins RoadBlockTable, is
