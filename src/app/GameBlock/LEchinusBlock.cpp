@@ -5,10 +5,10 @@
 
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/RoadGrid.h"
-#include "Layers/PlayerBlockLayer.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ bool LEchinusBlock::searchEatEndNullGrid(const std::vector<GridRC>& cells) const
 }
 
 void LEchinusBlock::GenerationBlock(const std::vector<GridRC>& cells) {
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!field || rc.empty() || !eatEndShapeType) return;
   for (const GridRC& cell : cells) field->cloneSpecialBlock(cell.r, cell.c, "echinus");
   setVisible(false);
@@ -99,7 +99,7 @@ void LEchinusBlock::GenerationBlock(const std::vector<GridRC>& cells) {
 }
 
 void LEchinusBlock::backGenerationBlock() {
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!changeSprite || !field) return;
   const ChangeSpriteInfo was = *changeSprite;
   setVisible(false);

@@ -4,9 +4,9 @@
 
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/RoadGrid.h"
-#include "Layers/PlayerBlockLayer.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool LOctopusBlock::checkBothPartiesGetCaught() {
   if (!isLeftGetCaught && canHold(R, R - 1, C)) isLeftGetCaught = true;
   if (!isRightGetCaught && canHold(R, R + 1, C)) isRightGetCaught = true;
 
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!field) return false;
   if (isLeftGetCaught && !isRightGetCaught) {
     if (canHold(R, R + 2, C) && DirectorUtils::upGridIsNull(R + 1, C)) {
@@ -99,11 +99,11 @@ bool LOctopusBlock::checkBothPartiesGetCaught() {
 }
 
 void LOctopusBlock::ChainBlock(int r, int c) {
-  if (PlayerBlockLayer* field = registry().playerBlock.get()) field->cloneSpecialBlock(r, c, "octopus");
+  if (FieldListener* field = fieldInPlay()) field->cloneSpecialBlock(r, c, "octopus");
 }
 
 void LOctopusBlock::backCheckBothPartiesGetCaught() {
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!changeSprite || !field) return;
   const ChangeSpriteInfo was = *changeSprite;
   setVisible(false);

@@ -10,10 +10,10 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/GameLever.h"
 #include "GameUtils/DirectorUtils.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GamePulleyUtils.h"
 #include "Layers/PlayerBlockLayer.h"
-#include "Layers/TestLineLayer.h"
 
 using namespace GridTypeEnum;
 using namespace BlockMassTypeEnum;
@@ -73,7 +73,7 @@ bool GameMaster::CheckRoadNoBlock(const LBlockNode& block, bool /*isMove*/) cons
 void GameMaster::BlockNoCollision(bool isNoCollision) {
   if (isNoCollision == isCurBlockNoCollision) return;
   isCurBlockNoCollision = isNoCollision;
-  if (const auto& overlay = registry().testLineLayer) overlay->setCollisionState(isNoCollision);
+  if (FieldListener* listener = fieldListener()) listener->collisionStateChanged(isNoCollision);
 }
 
 bool GameMaster::CheckGridCanRegister(const LBlockNode& block, const std::vector<GridRC>& cells,

@@ -5,8 +5,11 @@
 #include "GameBlock/LBlockGrid.h"
 #include "GameCompent/GameLever.h"
 #include "GameUtils/GameEnum.h"
+#include "Layers/FieldPresenter.h"
 
 engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::create(const RoadGrid& grid) {
+  // The blocks and the rules reach the field through the presenter.
+  FieldPresenter::install();
   auto layer = std::make_shared<PlayerBlockLayer>();
   layer->initLayer(grid);
   return layer;

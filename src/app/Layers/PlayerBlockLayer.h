@@ -17,7 +17,8 @@ class GameLever;
 class PlayerBlockLayer : public engine::Layer {
  public:
   // A field with a terrain cell block for every record of the grid that is no lever
-  // placeholder; each block registers itself in the registry's RoadGridTable.
+  // placeholder; each block registers itself in the registry's RoadGridTable. Installs
+  // the field presenter, through which the blocks and the rules reach the field.
   static engine::Ptr<PlayerBlockLayer> create(const RoadGrid& grid);
 
   // The block in hand, or nothing.

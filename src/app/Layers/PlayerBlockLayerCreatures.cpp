@@ -72,20 +72,13 @@ engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const 
 
 ChangeSpriteInfo PlayerBlockLayer::cloneCrabSpecialSprite(int R, int C) {
   playCreatureBody(*this, "pangxie_lift_%d.png", 11, 0.5 / 11, offsetFrom(R, C, 0, HALF_GRIDWIDTH), false);
-  ChangeSpriteInfo info;
-  info.r = R;
-  info.c = C;
-  return info;
+  return ChangeSpriteInfo{R, C, std::nullopt, std::nullopt};
 }
 
 ChangeSpriteInfo PlayerBlockLayer::cloneOctopusSpecialSprite(int R, int C, bool isFilpX) {
-  playCreatureBody(*this, "octopus_stretching_%d.png", 23, 0.01, offsetFrom(R, C, isFilpX ? -HALF_GRIDWIDTH : HALF_GRIDWIDTH, 0),
-                   isFilpX);
-  ChangeSpriteInfo info;
-  info.r = R;
-  info.c = C;
-  info.FilpX = isFilpX;
-  return info;
+  const float side = isFilpX ? -HALF_GRIDWIDTH : HALF_GRIDWIDTH;
+  playCreatureBody(*this, "octopus_stretching_%d.png", 23, 0.01, offsetFrom(R, C, side, 0), isFilpX);
+  return ChangeSpriteInfo{R, C, isFilpX, std::nullopt};
 }
 
 std::optional<ChangeSpriteInfo> PlayerBlockLayer::cloneEchinusSpecialSprite(int R, int C, int eatEndShapeType) {
@@ -107,9 +100,5 @@ std::optional<ChangeSpriteInfo> PlayerBlockLayer::cloneEchinusSpecialSprite(int 
     default: return std::nullopt;
   }
   playCreatureBody(*this, body.pattern, body.frames, 0.04, offsetFrom(R, C, body.dx, body.dy), body.flipX);
-  ChangeSpriteInfo info;
-  info.r = R;
-  info.c = C;
-  info.eatEndShapeType = eatEndShapeType;
-  return info;
+  return ChangeSpriteInfo{R, C, std::nullopt, eatEndShapeType};
 }
