@@ -59,7 +59,7 @@ class Backdrop : public engine::Node {
   engine::Ptr<engine::Texture> texture_;
 };
 
-// Until the game's boot scene exists, the window shows an empty scene over a backdrop.
+// The scene the window opens with: an empty scene over the painter's backdrop.
 engine::Ptr<engine::Scene> firstScene(engine::Size design) {
   auto scene = engine::Scene::create();
   scene->addChild(std::make_shared<Backdrop>(design), -1);

@@ -33,7 +33,7 @@ class FieldListener {
   // ---- the rules' overlays ----
   // The block in hand may (true) or may not be dropped where it stands; told on changes.
   virtual void collisionStateChanged(bool isNoCollision) = 0;
-  // The road check found this route (not yet with its end point).
+  // The road check found this route; its end point is added after the call.
   virtual void routeFound(const std::vector<engine::Vec2>& route) = 0;
 };
 

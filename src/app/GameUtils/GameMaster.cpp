@@ -144,8 +144,8 @@ void GameMaster::setBlockSupportType(const engine::Ptr<LBlockNode>& block) {
     other->supportType = Block_Common_Mass;
     setBlockSupportType(other);
   };
-  // A copy: the marking of others never changes this block's cells, but it keeps the
-  // walk safe should a future caller change them.
+  // A copy: the marking of others never changes this block's cells, and the walk must
+  // not depend on that.
   const std::vector<GridRC> cells = block->rc;
   for (const GridRC& cell : cells) {
     const RoadGridCell* here = roadCellAt(cell.r, cell.c);

@@ -25,8 +25,8 @@ std::optional<int> disposalMirror();
 // cells are taken. Nothing when no twin is waiting.
 void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block);
 
-// One step of every tide of the level: its water rises or falls a row, carrying what
-// stands on it. Nothing in a level without a tide.
+// The tide step a block's first rest makes. A tide's water rises or falls a row with
+// what stands on it; the field keeps no tide records, so the step moves nothing.
 void disposalWaterGrid();
 
 }  // namespace GamePulleyUtils

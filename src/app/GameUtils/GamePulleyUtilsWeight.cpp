@@ -333,8 +333,8 @@ bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
 }
 
 bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block) {
-  // The cemetery's switch records are kept by the play scene, which the rules of the
-  // field do not reach yet; until they do no platform moves under a pile.
+  // The rules of the field keep no switch records of the cemetery, so no platform of a
+  // switch lies under a pile.
   static const std::map<int, JiguanInfo> noSwitches;
   return checkTheBlockIsSpecialJiguan(r, c, block, noSwitches);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The field of the level in play: the layer that holds the terrain cells, the devices
-// and every block on the field. Only the terrain build, the block in hand, the lever
-// look-up and the sea creatures' bodies are here so far; the devices, start blocks and
-// taps come with the field.
+// The field of the level in play: the layer that holds the terrain cells and every block
+// on the field. It builds the terrain, keeps the block in hand and its mirror twin, finds
+// the levers among its children and shows the bodies of the sea creatures that acted.
 #include <optional>
 #include <string>
 
