@@ -115,26 +115,27 @@ bool isOutwardExtension(const LBlockNode& block, int r, int c, int R0) {
 void crabSupport(int r, int c, int R0, int T, int F) {
   const GridSpriteList blocks = blocksAt(r, c);
   if (blocks.empty()) return;
-  auto walk = [&](int rr, int cc) { crabSupport(rr, cc, R0, T, F); };
-  auto walkFar = [&](const LBlockNode& b) {
-    if (!b.liesFlat()) return;
-    const GridRC other = getOtherRc(b, r, c);
-    walk(other.r, other.c);
+  // The crab walk counts nothing: its verdict is crabIsSupport.
+  const PileStep walk = [&](int rr, int cc) {
+    crabSupport(rr, cc, R0, T, F);
+    return 0;
+  };
+  // A block rises unless it is heavier than stone (which vetoes the lift) or its far half
+  // lies toward the crab's column (it is judged from that side).
+  const PileVisit rises = [&](LBlockNode& b) {
+    if (b.BlockMassType > Block_Stone_Mass) {
+      veto();
+      return 0;
+    }
+    if (!isOutwardExtension(b, r, c, R0)) return 0;
+    markRising(b, F);
+    return 1;
   };
 
   if (blocks.size() == 1) {
     LBlockNode& b = *blocks.front();
     if (forbidsLift(b)) return veto();
-    if (b.calculatingWeight == Calculating_Not_Judged) {
-      if (b.BlockMassType > Block_Stone_Mass) return veto();
-      // Its far half lies toward the crab's column: it is judged from that side.
-      if (!isOutwardExtension(b, r, c, R0)) return;
-      markRising(b, F);
-      walkFar(b);
-      walk(r, c + 1);
-    } else if (b.calculatingWeight == Calculating_Have_Judged) {
-      walk(r, c + 1);
-    }
+    climbAlone(b, r, c, rises, walk);
     return;
   }
 
@@ -148,14 +149,12 @@ void crabSupport(int r, int c, int R0, int T, int F) {
       if (belowRises) veto();
     } else if (belowRises) {
       markRising(lower, F);
-      walkFar(lower);
+      walkFar(lower, r, c, walk);
     }
   }
   if (upper.calculatingWeight == Calculating_Not_Judged) {
-    if (upper.BlockMassType > Block_Stone_Mass) return veto();
-    if (!isOutwardExtension(upper, r, c, R0)) return;
-    markRising(upper, F);
-    walkFar(upper);
+    if (rises(upper) == 0) return;
+    walkFar(upper, r, c, walk);
     walk(r, c + 1);
   } else {
     walk(r, c + 1);

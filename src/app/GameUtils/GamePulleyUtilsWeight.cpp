@@ -57,30 +57,40 @@ bool halvesDoNotTouch(int r, int c) {
 
 }  // namespace
 
+// ---- the climb the walks share -------------------------------------------------------
+
+int walkFar(const LBlockNode& block, int r, int c, const PileStep& step) {
+  if (!block.liesFlat()) return 0;
+  const GridRC other = getOtherRc(block, r, c);
+  return step(other.r, other.c);
+}
+
+int climbAlone(LBlockNode& block, int r, int c, const PileVisit& visit, const PileStep& step) {
+  switch (block.calculatingWeight) {
+    case Calculating_Not_Judged: {
+      if (visit(block) == 0) return 0;
+      // The far cell first, then the cell above.
+      const int sum = 1 + walkFar(block, r, c, step);
+      return sum + step(r, c + 1);
+    }
+    case Calculating_Have_Judged: return step(r, c + 1);
+    default: return 0;
+  }
+}
+
 // ---- the down walk -------------------------------------------------------------------
 
 int extrusionWeight(int r, int c, int R0, int T, int F, int C0) {
   const GridSpriteList blocks = blocksAt(r, c);
   if (blocks.empty()) return 0;
-  auto walk = [&](int rr, int cc) { return extrusionWeight(rr, cc, R0, T, F, C0); };
+  const PileStep walk = [&](int rr, int cc) { return extrusionWeight(rr, cc, R0, T, F, C0); };
+  const PileVisit presses = [&](LBlockNode& b) { return blockWeight(b, r, c, R0, T, F, C0); };
 
   if (blocks.size() == 1) {
     LBlockNode& b = *blocks.front();
     // Terrain, water and device cells hold the pile themselves: the load ends there.
     if (b.BlockMassType >= Block_Common_Mass) return 0;
-    switch (b.calculatingWeight) {
-      case Calculating_Not_Judged: {
-        if (blockWeight(b, r, c, R0, T, F, C0) == 0) return 0;
-        int sum = 1;
-        if (b.liesFlat()) {
-          const GridRC other = getOtherRc(b, r, c);
-          sum += walk(other.r, other.c);
-        }
-        return sum + walk(r, c + 1);
-      }
-      case Calculating_Have_Judged: return walk(r, c + 1);
-      default: return 0;
-    }
+    return climbAlone(b, r, c, presses, walk);
   }
 
   // A pair of halves: the lower one first. The upper half is weighed whatever its mark,
@@ -90,22 +100,14 @@ int extrusionWeight(int r, int c, int R0, int T, int F, int C0) {
   int sum = 0;
   int nL = 0;
   if (lower.calculatingWeight == Calculating_Not_Judged) {
-    nL = blockWeight(lower, r, c, R0, T, F, C0);
+    nL = presses(lower);
   } else if (lower.calculatingWeight == Calculating_Have_Judged) {
-    if (blockWeight(upper, r, c, R0, T, F, C0) == 1) sum += 1 + walk(r, c + 1);
+    if (presses(upper) == 1) sum += 1 + walk(r, c + 1);
   }
   if (nL == 1) {
-    sum += 1;
-    if (lower.liesFlat()) {
-      const GridRC other = getOtherRc(lower, r, c);
-      sum += walk(other.r, other.c);
-    }
-    if (blockWeight(upper, r, c, R0, T, F, C0) == 1) {
-      sum += 1;
-      if (upper.liesFlat()) {
-        const GridRC other = getOtherRc(upper, r, c);
-        sum += walk(other.r, other.c);
-      }
+    sum += 1 + walkFar(lower, r, c, walk);
+    if (presses(upper) == 1) {
+      sum += 1 + walkFar(upper, r, c, walk);
       sum += walk(r, c + 1);
     }
   }
@@ -163,43 +165,28 @@ void markRising(LBlockNode& b, int F) {
 int upwardSupport(int r, int c, int R0, int T, int F, int C0) {
   const GridSpriteList blocks = blocksAt(r, c);
   if (blocks.empty()) return 0;
-  auto walk = [&](int rr, int cc) { return upwardSupport(rr, cc, R0, T, F, C0); };
-  auto walkFar = [&](const LBlockNode& b) {
-    if (!b.liesFlat()) return 0;
-    const GridRC other = getOtherRc(b, r, c);
-    return walk(other.r, other.c);
-  };
+  const PileStep walk = [&](int rr, int cc) { return upwardSupport(rr, cc, R0, T, F, C0); };
+  const PileVisit rises = [&](LBlockNode& b) { return blockUpward(b, r, c, R0, T, F, C0); };
 
   // Here terrain and device cells are judged like blocks: they are lifted with the pile.
-  if (blocks.size() == 1) {
-    LBlockNode& b = *blocks.front();
-    switch (b.calculatingWeight) {
-      case Calculating_Not_Judged: {
-        if (blockUpward(b, r, c, R0, T, F, C0) == 0) return 0;
-        int sum = 1 + walkFar(b);
-        return sum + walk(r, c + 1);
-      }
-      case Calculating_Have_Judged: return walk(r, c + 1);
-      default: return 0;
-    }
-  }
+  if (blocks.size() == 1) return climbAlone(*blocks.front(), r, c, rises, walk);
 
   LBlockNode& lower = *blocks[1];
   LBlockNode& upper = *blocks[0];
   int sum = 0;
   int nL = 0;
   if (lower.calculatingWeight == Calculating_Not_Judged) {
-    nL = blockUpward(lower, r, c, R0, T, F, C0);
+    nL = rises(lower);
   } else if (lower.calculatingWeight == Calculating_Have_Judged) {
-    if (blockUpward(upper, r, c, R0, T, F, C0) == 1) {
-      sum += 1 + walkFar(upper);
+    if (rises(upper) == 1) {
+      sum += 1 + walkFar(upper, r, c, walk);
       sum += walk(r, c + 1);
     }
   }
   if (nL == 1) {
-    sum += 1 + walkFar(lower);
-    if (blockUpward(upper, r, c, R0, T, F, C0) == 1) {
-      sum += 1 + walkFar(upper);
+    sum += 1 + walkFar(lower, r, c, walk);
+    if (rises(upper) == 1) {
+      sum += 1 + walkFar(upper, r, c, walk);
       sum += walk(r, c + 1);
     }
   } else if (upper.calculatingWeight == Calculating_Have_Judged) {
