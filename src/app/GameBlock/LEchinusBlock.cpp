@@ -4,8 +4,8 @@
 #include <set>
 
 #include "GameUtils/DirectorUtils.h"
-#include "GameUtils/GameEnum.h"
 #include "GameUtils/FieldListener.h"
+#include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/RoadGrid.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "GameUtils/DirectorUtils.h"
-#include "GameUtils/GameEnum.h"
 #include "GameUtils/FieldListener.h"
+#include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/RoadGrid.h"
 
