@@ -7,6 +7,7 @@
 #include "GameCompent/GameLever.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
 
 engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::create(const RoadGrid& grid) {
   auto layer = std::make_shared<PlayerBlockLayer>();
@@ -36,4 +37,20 @@ void PlayerBlockLayer::createLeverGrid(int r, int c) {
   cell.blockPicName = "";
   cell.AdditionalGridType = GridTypeEnum::Lever_Full_Lattice;
   registry().RoadGridTable[r][c] = std::move(cell);
+}
+
+void PlayerBlockLayer::triggerOtherBlock() {
+  if (!startHavaBlock) return;
+  startHavaBlock = false;
+  if (const auto& gm = registry().gameMaster) {
+    gm->m_isTouchEnable = false;
+    gm->m_isAnimationing = true;
+  }
+}
+
+void PlayerBlockLayer::removeAnnex() {
+  engine::Ptr<engine::Node> apple = getChildByTag(LayerTagEnum::BoomAppleTag);
+  if (!apple) return;
+  apple->stopAllActions();
+  apple->removeFromParent();
 }

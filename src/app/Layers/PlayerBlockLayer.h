@@ -25,6 +25,15 @@ class PlayerBlockLayer : public engine::Layer {
   // The mirror twin of the block in hand, or nothing.
   engine::Ptr<LBlockNode> moveMirrorBlock;
 
+  // True while the level's start blocks wait to be settled by the rules tick.
+  bool startHavaBlock = false;
+  // When start blocks were laid, the rules tick is told to settle them first (touch
+  // off, waiting on); the flag is cleared. Nothing otherwise.
+  void triggerOtherBlock();
+  // Stops and removes the field's exploding apple (the child tagged BoomAppleTag), if
+  // there is one.
+  void removeAnnex();
+
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
 
