@@ -217,9 +217,11 @@ TEST_F(CrabLiftTest, TheLiftMovesExactlyThePileOneRowInHalfASecond) {
     for (size_t i = 0; i < pile.size(); ++i) {
       EXPECT_GT(pile[i]->getNumberOfRunningActions(), 0u);
       for (const GridRC& at : pile[i]->rc) EXPECT_TRUE(holds(at.r, at.c, pile[i]));
-      for (const GridRC& at : was[i])
-        if (std::find(pile[i]->rc.begin(), pile[i]->rc.end(), at) == pile[i]->rc.end())
+      for (const GridRC& at : was[i]) {
+        if (std::find(pile[i]->rc.begin(), pile[i]->rc.end(), at) == pile[i]->rc.end()) {
           EXPECT_FALSE(holds(at.r, at.c, pile[i]));
+        }
+      }
     }
     app().step(kMoveFrames - 1);
     for (const auto& b : pile) EXPECT_GT(b->getNumberOfRunningActions(), 0u) << "still on its way";
