@@ -114,6 +114,28 @@ TEST_F(RulesTickTest, AQuietDropKeepsTouchOffForTheFallAndTheFirstStepTurnsItOn)
   EXPECT_FALSE(master().AllGameRoadPass);
 }
 
+TEST_F(RulesTickTest, ADropInTheFrameOfATickIsWaitedForByThatTick) {
+  setTerrain(kNoRoad);
+  auto& sched = engine::Director::get().scheduler();
+  // A timer registered before the rules tick, with its interval, fires in the same
+  // frames just before it: the drop it makes starts its fall in the tick's frame.
+  engine::Ptr<LBlockNode> block;
+  engine::TimerId dropper = 0;
+  dropper = sched.schedule(
+      [&](engine::Seconds) {
+        block = drop(Block_Stone_Mass, 5, 7);
+        sched.unschedule(dropper);
+      },
+      0.1);
+  master().updateState();
+  ASSERT_TRUE(app().runUntil([&] { return block != nullptr; }, 1));
+  EXPECT_FALSE(master().m_isTouchEnable) << "that tick saw the fall just started";
+  EXPECT_GT(block->getNumberOfRunningActions(), 0u);
+  const int frames = framesUntilTouch();
+  EXPECT_GE(frames, 29);
+  EXPECT_EQ(block->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(RulesTickTest, TheWaitCountsEveryMovingBlockNotOnlyTheDroppedOne) {
   setTerrain(kNoRoad);
   master().updateState();

@@ -1,6 +1,6 @@
 #pragma once
-// The walker: the figure that crosses the finished road. Here so far are its route
-// record and the start of its walk, which the level clearance calls.
+// The walker: the figure that crosses the finished road, with its route record and the
+// start of its walk along the route the level clearance leaves.
 #include <vector>
 
 #include <engine/scene/Node.h>

@@ -1,9 +1,12 @@
 #pragma once
 // The rules object of the play scene (one per play scene, published as the registry's
-// gameMaster; not a node). This part of it keeps the road grid consistent with the
-// blocks on the field: the placement test of the block in hand, the writing of a block
-// into the cells it occupies (pairing complementary halves), the support marking and
-// the float test.
+// gameMaster; not a node). It holds the play-state flags, runs the 0.1 s rules tick that
+// resolves every change on the field step by step (GameMasterTick.cpp: crushes with
+// gravity, one sea creature, the devices, the switches, then touch back on and the road
+// test; GameMasterCrush.cpp: crushing and gravity), tests the road and clears the level
+// (GameMasterRoad.cpp), and keeps the road grid consistent with the blocks on the
+// field: the placement test of the block in hand, the writing of a block into the cells
+// it occupies (pairing complementary halves), the support marking and the float test.
 #include <optional>
 #include <vector>
 

@@ -20,7 +20,7 @@ engine::Ptr<BlockBagLayer> BlockBagLayer::create() {
 
 void BlockBagLayer::initBag() {
   const engine::Size size = engine::Director::get().getVisibleSize();
-  _spritebg = engine::Sprite::create("bag_bg.png");
+  _spritebg = engine::Sprite::create("newbag_clipp.png");
   _spritebg->setPosition(size.width / 2, _spritebg->getContentSize().height / 2);
   _spritebg->setVisible(false);
   addChild(_spritebg);

@@ -1,6 +1,6 @@
 #pragma once
-// The block bag: the panel of found blocks at the bottom of the play screen. Here so far
-// is its closing, which the road check uses when a level is complete.
+// The block bag: the panel of found blocks at the bottom of the play screen, with its
+// open state and its closing, which the road check uses when a level is complete.
 #include <engine/scene/Layer.h>
 
 class BlockBagLayer : public engine::Layer {

@@ -1,8 +1,8 @@
 #pragma once
 // The field of the level in play: the layer that holds the terrain cells, the devices
-// and every block on the field. Only the terrain build, the block in hand, the lever
-// look-up and the sea creatures' bodies are here so far; the devices, start blocks and
-// taps come with the field.
+// and every block on the field: the terrain build, the block in hand, the settling of
+// start blocks at the level start, the apple's removal, the lever look-up and the sea
+// creatures' bodies.
 #include <optional>
 #include <string>
 

@@ -7,9 +7,11 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 
+#include <engine/scene/Layer.h>
+
 namespace {
-// Above the field and the walker, below the HUD.
-constexpr engine::ZOrder kFindSpriteZOrder = 100;
+constexpr engine::ZOrder kFindLayerZOrder = 119;
+constexpr engine::ZOrder kFindSpriteZOrder = 10;
 }  // namespace
 
 engine::Ptr<GameScene> GameScene::create() {
@@ -20,10 +22,12 @@ engine::Ptr<GameScene> GameScene::create() {
 }
 
 void GameScene::initScene() {
-  _FindSprite = engine::Sprite::create("FindSprite.png");
+  FindLayer = engine::Layer::create();
+  addChild(FindLayer, kFindLayerZOrder);
+  _FindSprite = engine::Sprite::create("findSprite.png");
   _FindSprite->setVisible(false);
   _FindSpriteVisible = false;
-  addChild(_FindSprite, kFindSpriteZOrder);
+  FindLayer->addChild(_FindSprite, kFindSpriteZOrder);
 }
 
 void GameScene::onExit() {

@@ -23,7 +23,8 @@ class GameScene : public engine::Scene {
   List<CluesNumInfo> CluesNumTable;
   // Seconds on the idle-hint clock.
   double FindTime = 0;
-  // The idle-hint marker and whether it is marking a touchable now.
+  // The idle-hint marker on its own layer, and whether it is marking a touchable now.
+  engine::Ptr<engine::Node> FindLayer;
   engine::Ptr<engine::Node> _FindSprite;
   bool _FindSpriteVisible = false;
 
