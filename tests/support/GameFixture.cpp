@@ -11,6 +11,7 @@
 #include "GameData/LevelCellCode.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
+#include "GameUtils/GameEngineSettings.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -24,6 +25,7 @@ GameFixture::GameFixture(std::filesystem::path sourceRoot) {
   engine::headless::HeadlessConfig config;
   config.design = {1334, 750};
   config.resourceRoot = std::move(sourceRoot);
+  config.settings = gameEngineSettings();
   app_ = std::make_unique<engine::headless::HeadlessApp>(config);
   engine::FileUtils::get().addSearchPath("res/");
   initGameConfig(engine::Director::get().getVisibleSize());
