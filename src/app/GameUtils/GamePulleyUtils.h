@@ -36,8 +36,8 @@ void disposalSpecialLevelGrid();
 // gifts.
 void disposalChirsGrid();
 
-// One step of every tide of the level: its water rises or falls a row, carrying what
-// stands on it. Nothing in a level without a tide.
+// The tide step a block's first rest makes. A tide's water rises or falls a row with
+// what stands on it; the field keeps no tide records, so the step moves nothing.
 void disposalWaterGrid();
 
 }  // namespace GamePulleyUtils
