@@ -133,7 +133,7 @@ void GameMainTouch::initLayer() {
   listener->swallow = true;
   listener->onBegan = [weak](engine::Touch& touch) {
     auto self = weak.lock();
-    if (!self || !blockInHand()) return false;
+    if (!self || !blockInHand() || !self->_tishiLayer->isVisible()) return false;
     return hits(self->confirmButton, touch.getLocation()) || hits(self->closeButton, touch.getLocation());
   };
   listener->onEnded = [weak](engine::Touch& touch) {
