@@ -147,6 +147,26 @@ TEST_F(UndoTest, TheUndoAfterACrushBringsTheCrushedBlockBack) {
   EXPECT_EQ(back->GridSprite.front()->supportType, Block_Common_Mass);
 }
 
+TEST_F(UndoTest, ACrabThatHadActedComesBackHiddenWithItsCell) {
+  auto crab = makeBlock(Block_Square, "crab", Block_Stone_Mass);
+  crab->isCrabLift = true;
+  crab->changeSprite = ChangeSpriteInfo{3, 3, std::nullopt, std::nullopt};
+  ASSERT_TRUE(landAt(crab, 3, 3));
+  master().setBlockSupportType(crab);
+  drop(5);
+  master().gameGoBack();
+  const RoadGridCell* back = cell(3, 3);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->GridSprite.size(), 1u);
+  const engine::Ptr<LBlockNode>& restored = back->GridSprite.front();
+  EXPECT_NE(restored, crab);
+  EXPECT_EQ(restored->material, "crab");
+  EXPECT_TRUE(restored->isCrabLift);
+  EXPECT_FALSE(restored->isVisible()) << "an acted crab is shown by its lift animation";
+  EXPECT_EQ(restored->changeSprite, crab->changeSprite);
+  EXPECT_EQ(restored->getPosition(), crab->getPosition());
+}
+
 TEST_F(UndoTest, BalloonsAreNotRebuiltAlsoAfterAGapInTheDeviceKeys) {
   auto mirror = std::make_shared<roadOtherBlockInfo>();
   mirror->type = Block_Mirror_Mass;
