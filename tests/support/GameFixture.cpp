@@ -67,7 +67,7 @@ void GameFixture::setTerrain(const std::vector<std::string>& rowsTopFirst) {
       std::istringstream in(line);
       std::vector<std::string> codes;
       for (std::string code; in >> code;) codes.push_back(code);
-      codes.resize(16, ".");
+      codes.resize(static_cast<size_t>(gridColumnCount()), ".");
       text += "| " + std::to_string(row--) + " |";
       for (const std::string& code : codes) text += " " + code + " |";
       text += "\n";

@@ -5,12 +5,12 @@
 #include "GameCompent/GamePlayer.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameUtils/DirectorUtils.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/TableUtils.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/PlayerBlockLayer.h"
-#include "Layers/TestRoadLineLayer.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void GameMaster::setLinkRoadPoint(engine::Vec2 point) { AllGameRoadTabel.push_ba
 
 void GameMaster::drawRoute() {
   if (AllGameRoadTabel.empty()) return;
-  if (const auto& overlay = registry().testRoadLineLayer) overlay->setRoadPointTable(AllGameRoadTabel);
+  if (FieldListener* listener = fieldListener()) listener->routeFound(AllGameRoadTabel);
 }
 
 void GameMaster::sortOutRoadTabel() {
