@@ -1,5 +1,7 @@
 #include "GameData/TextureCacheData.h"
 
+#include "GameUtils/GameAU.h"
+
 namespace {
 
 // Frame counts of the numbered prefixes "<stem>1" to "<stem><last>", each with `frames`.
@@ -21,13 +23,6 @@ cacheData scene3List() {
       {3, {{"Nearthetree1", 1}, {"Nearthetree2", 6}, {"Treeandmushrooms2", 4}, {"Treesandgrass1", 1},
            {"tudi", 4}, {"mow", 1}}},
   };
-}
-
-std::string fillScene(const std::string& pattern, int scene) {
-  std::string out = pattern;
-  const size_t at = out.find("%d");
-  if (at != std::string::npos) out.replace(at, 2, std::to_string(scene));
-  return out;
 }
 
 }  // namespace
@@ -124,7 +119,7 @@ std::vector<std::string> getTextureCachePaths(int scene) {
   for (int key = 1; key <= static_cast<int>(folders.size()); ++key) {
     auto group = list->find(key);
     if (group == list->end()) continue;
-    const std::string folder = fillScene(folders[key - 1], folderScene);
+    const std::string folder = GameAU::numberedName(folders[key - 1], folderScene);
     for (const auto& [prefix, frames] : group->second) {
       for (int n = 1; n <= frames; ++n) paths.push_back(folder + prefix + "_" + std::to_string(n) + ".png");
     }
