@@ -103,6 +103,12 @@ TEST(TextureCacheData, PathsNameEachFoldersPictures) {
 }
 
 TEST(TextureCacheData, ScenesWithoutAList) {
+  std::set<int> scenes;
+  for (const auto& [scene, list] : SceneTable) {
+    scenes.insert(scene);
+    EXPECT_EQ(returnTextureCacheTable(scene), list) << scene;
+  }
+  EXPECT_EQ(scenes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 500, 1000}));
   for (int scene : {0, 8, -1, 499, 501, 999, 1001}) {
     EXPECT_EQ(returnTextureCacheTable(scene), nullptr) << scene;
     EXPECT_EQ(getTextureCachePictureCount(scene), 0) << scene;

@@ -80,19 +80,15 @@ const cacheData CacheScene_1000 = {
 const TextureCacheFolders TextureCacheTableCache = {
     {"Scene_%d/sky/", "Scene_%d/wilderness/", "Scene_%d/Walkinglayer/"}};
 
+const std::map<int, const cacheData*> SceneTable = {
+    {1, &CacheScene_1}, {2, &CacheScene_2}, {3, &CacheScene_3},     {4, &CacheScene_4},
+    {5, &CacheScene_3}, {6, &CacheScene_6}, {7, &CacheScene_7},     {500, &CacheScene_500},
+    {1000, &CacheScene_1000},
+};
+
 const cacheData* returnTextureCacheTable(int scene) {
-  switch (scene) {
-    case 1: return &CacheScene_1;
-    case 2: return &CacheScene_2;
-    case 3:
-    case 5: return &CacheScene_3;
-    case 4: return &CacheScene_4;
-    case 6: return &CacheScene_6;
-    case 7: return &CacheScene_7;
-    case 500: return &CacheScene_500;
-    case 1000: return &CacheScene_1000;
-    default: return nullptr;
-  }
+  auto it = SceneTable.find(scene);
+  return it == SceneTable.end() ? nullptr : it->second;
 }
 
 int getTextureCacheFolderScene(int scene) { return scene == 5 ? 3 : scene; }
