@@ -461,6 +461,22 @@ TEST_F(RulesTickTest, NoIdleHintOnceEveryTouchableIsFoundOrWhenNoneMatches) {
   EXPECT_GT(scene.FindTime, 15) << "the search repeats on every tick";
 }
 
+TEST_F(RulesTickTest, TheIdleClockRunsWhileADropIsResolved) {
+  setLevel(2, 1);
+  setTerrain(kNoRoad);
+  GameScene& scene = gameScene();
+  scene.CluesNumTable.pushlast({9});
+  master().updateState();
+  // A block kept moving holds the rules in their wait for 2 s.
+  auto block = rest(Block_Stone_Mass, 5, 3);
+  block->runAction(engine::DelayTime::create(2));
+  master().m_isTouchEnable = false;
+  master().m_isAnimationing = true;
+  app().advance(1.95);
+  EXPECT_FALSE(master().m_isTouchEnable);
+  EXPECT_NEAR(scene.FindTime, 1.9, 0.11);
+}
+
 // ---- the road and the clearance -------------------------------------------------------------
 
 TEST_F(RulesTickTest, AFullRoadAfterAStepClearsTheLevelOnce) {
@@ -530,6 +546,25 @@ TEST_F(RulesTickTest, ARoadWithTouchOnIsNotTestedOutsideTheSpecialScenes) {
   app().advance(1);
   EXPECT_FALSE(master().AllGameRoadPass);
   EXPECT_NE(registry().gameMasterScheduleID, 0u);
+}
+
+TEST_F(RulesTickTest, TheBagClosesOnACompleteRoadExceptInLevelOneOne) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    setLevel(1, level);
+    setTerrain(kRoadGap);
+    rest(Block_Stone_Mass, 10, 2);
+    auto bag = BlockBagLayer::create();
+    registry().blockbaglayer = bag;
+    gameScene().addChild(bag);
+    bag->_isOpen = true;
+    bag->_spritebg->setVisible(true);
+    ASSERT_TRUE(master().CheckThroughRoad());
+    app().advance(0.35);
+    EXPECT_EQ(bag->_isOpen, level == 1) << "the bag stays open in level 1-1";
+    EXPECT_EQ(bag->_spritebg->isVisible(), level == 1);
+    bag->removeFromParent();
+  }
 }
 
 // ---- moves reserve their cells ---------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "GameBlock/BlockFall.h"
 
 #include <algorithm>
-#include <string>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include <engine/action/Instant.h>

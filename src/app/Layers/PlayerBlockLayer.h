@@ -1,8 +1,9 @@
 #pragma once
-// The field of the level in play: the layer that holds the terrain cells, the devices
-// and every block on the field: the terrain build, the block in hand, the settling of
-// start blocks at the level start, the apple's removal, the lever look-up and the sea
-// creatures' bodies.
+// The field of the level in play: the layer that holds the terrain cells and every block
+// on the field. It builds the terrain, keeps the block in hand and its mirror twin, tells
+// the rules to settle the level's start blocks, removes the exploding apple, finds the
+// levers among its children and shows the bodies of the sea creatures that acted; a
+// field is built in its place with the devices and special cells of a record.
 #include <optional>
 #include <string>
 
