@@ -322,8 +322,9 @@ void flowers(Canvas& c, const PlaceholderSpec& s) {
   int n = std::max(1, c.w / 26);
   float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
   for (int i = 0; i < n; ++i) {
-    float x = w * (i + dice.range(0.2f, 0.8f)) / n, top = h * dice.range(0.5f, 0.85f);
-    float r = std::min(h * 0.12f, w / n * 0.3f);
+    // Each flower keeps to its own share of the width, petals included.
+    float x = w * (i + dice.range(0.4f, 0.6f)) / n, top = h * dice.range(0.5f, 0.8f);
+    float r = std::min(h * 0.12f, w / n * 0.2f);
     c.line({x, 0}, {x, top}, 2, stem);
     Color4B p = s.colors.empty() ? petals[static_cast<size_t>(dice.next() * 5) % 5]
                                  : s.colors[static_cast<size_t>(dice.next() * s.colors.size()) % s.colors.size()];
