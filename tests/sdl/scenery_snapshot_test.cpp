@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
@@ -63,7 +66,7 @@ TEST(ScenerySnapshot, TheFirstLevelReadsAsAMeadow) {
   Director::get().runWithScene(scene);
   app.step();
 
-  fs::path file = fs::temp_directory_path() / "tr-scenery-meadow-1-1.png";
+  fs::path file = fs::temp_directory_path() / ("tr-scenery-meadow-" + std::to_string(::getpid()) + ".png");
   if (const char* dir = std::getenv("TR_SNAPSHOT_DIR")) file = fs::path(dir) / "scenery-meadow-1-1.png";
   ASSERT_TRUE(app.snapshotPng(file));
   auto img = sdl::SdlImageDecoder().decode(file);

@@ -83,7 +83,7 @@ std::vector<std::string> checkScenery(const engine::SceneryLibrary& library) {
       if (!n.userData) continue;
       const std::string& ud = *n.userData;
       if (std::find(texts.begin(), texts.end(), ud) == texts.end()) {
-        out.push_back(at + ": user data \"" + ud + "\" is not one the strips file");
+        out.push_back(at + ": user data \"" + ud + "\" is not one the strips' node scan knows");
         continue;
       }
       std::string prefix = ud == "istouch" ? "Touch" : ud == "TouchLight" ? "Light" : "";
