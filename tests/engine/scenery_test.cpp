@@ -188,7 +188,7 @@ TEST(SceneryStyles, EachStyleDrawsItsOwnShapeDeterministically) {
   };
   const Case cases[] = {{"sky", true},    {"sun", false},   {"cloud", false},   {"hill", true},
                         {"tree", true},   {"pine", true},   {"bush", true},     {"grass", true},
-                        {"flowers", true}, {"rock", true},  {"water", true},    {"ground", true},
+                        {"flowers", true}, {"rock", true},  {"water", true},    {"ground", true}, {"soil", true},
                         {"fence", true},  {"house", true},  {"shelf", true},    {"crate", true},
                         {"prop", true},   {"mushroom", true}, {"sprout", true}};
   std::set<uint64_t> hashes;

@@ -79,7 +79,8 @@ TEST(ScenerySnapshot, TheFirstLevelReadsAsAMeadow) {
   EXPECT_TRUE(greenish(at(1000, 168)));  // the turf of the ground's surface
   EXPECT_TRUE(earthy(at(1000, 60)));     // soil below it
   EXPECT_TRUE(earthy(at(467, 60)));      // soil at the pit's floor...
-  EXPECT_FALSE(earthy(at(467, 140)));    // ...and none in the pit itself
+  EXPECT_FALSE(greenish(at(467, 140)));  // ...and no grass in the pit itself, only its
+  EXPECT_LT(at(467, 140).r, at(1000, 140).r);  // shadowed back wall
   EXPECT_TRUE(earthy(at(250, 215)));     // the wooden crate of the first touchable
   if (!std::getenv("TR_SNAPSHOT_DIR")) fs::remove(file);
 }

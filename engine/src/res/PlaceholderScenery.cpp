@@ -370,20 +370,23 @@ void water(Canvas& c, const PlaceholderSpec& s) {
   }
 }
 
-// Soil under a grass edge; the grass fringe stands a little above the soil line.
-void ground(Canvas& c, const PlaceholderSpec& s) {
-  Color4B soil = colorAt(s, 0, {128, 92, 58, 255}), turf = colorAt(s, 1, {104, 178, 72, 255});
+// Soil under a grass edge; the grass fringe stands a little above the soil line. Bare
+// soil (the wall at the back of a pit) is the same earth, shadowed, without the grass.
+void ground(Canvas& c, const PlaceholderSpec& s, bool turfed) {
+  Color4B soil = colorAt(s, 0, turfed ? Color4B{128, 92, 58, 255} : Color4B{84, 58, 36, 255});
+  Color4B turf = colorAt(s, 1, {104, 178, 72, 255});
   float h = static_cast<float>(c.h);
-  float soilTop = h - 14, turfDepth = 16;
+  float soilTop = turfed ? h - 14 : h, turfDepth = turfed ? 16 : 0;
   for (int y = 0; y < static_cast<int>(soilTop); ++y)
     for (int x = 0; x < c.w; ++x) {
       Color4B col = mix(shade(soil, 80), soil, y / soilTop);
       uint32_t hsh = hash2(x / 4, y / 4, 5);
       if (hsh % 29 == 0) col = mix(col, Color4B{200, 180, 150, 255}, 0.5f);
       else if (hsh % 31 == 0) col = shade(col, 80);
-      if (y > soilTop - turfDepth) col = mix(shade(turf, 85), turf, (y - soilTop + turfDepth) / turfDepth);
+      if (turfed && y > soilTop - turfDepth) col = mix(shade(turf, 85), turf, (y - soilTop + turfDepth) / turfDepth);
       c.pixel(x, y, col);
     }
+  if (!turfed) return;
   Dice dice(seedOf(s));
   int n = c.w / 3;
   for (int i = 0; i < n; ++i) {
@@ -537,7 +540,8 @@ bool paint(Image& img, const PlaceholderSpec& s) {
   else if (st == "flowers") flowers(c, s);
   else if (st == "rock") rock(c, s);
   else if (st == "water") water(c, s);
-  else if (st == "ground") ground(c, s);
+  else if (st == "ground") ground(c, s, true);
+  else if (st == "soil") ground(c, s, false);
   else if (st == "fence") fence(c, s);
   else if (st == "house") house(c, s);
   else if (st == "shelf") shelf(c, s);

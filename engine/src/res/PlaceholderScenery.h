@@ -1,6 +1,6 @@
 #pragma once
 // The landscape styles of the placeholder painter (sky, sun, cloud, hill, tree, pine,
-// bush, grass, flowers, rock, water, ground, fence, house, shelf, crate, prop, mushroom,
+// bush, grass, flowers, rock, water, ground, soil, fence, house, shelf, crate, prop, mushroom,
 // sprout).
 #include "engine/res/Placeholder.h"
 

@@ -37,7 +37,7 @@ struct PlaceholderSpec {
   std::string style = "icon";  // polygon outline digit button button-pressed backdrop text
                                // frame mask invisible icon broken dot, and the landscape
                                // styles sky sun cloud hill tree pine bush grass flowers
-                               // rock water ground fence house shelf crate prop mushroom
+                               // rock water ground soil fence house shelf crate prop mushroom
                                // sprout
   std::string caption;         // shown text (digit, button, backdrop, text, icon)
   std::optional<Color4B> fill; // material or rule colour
