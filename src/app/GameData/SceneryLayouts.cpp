@@ -19,7 +19,8 @@ bool pictureKnown(const std::string& picture) {
   const auto& doc = engine::PlaceholderManifest::get().document();
   auto rules = doc.find("rules");
   if (rules == doc.end() || !rules->is_array()) return false;
-  std::string base = picture.substr(picture.find_last_of('/') == std::string::npos ? 0 : picture.find_last_of('/') + 1);
+  size_t slash = picture.find_last_of('/');
+  std::string base = slash == std::string::npos ? picture : picture.substr(slash + 1);
   for (const auto& r : *rules) {
     if (!r.is_object()) continue;
     std::string pattern = r.value("match", "");

@@ -13,7 +13,8 @@
 // An item is "[name:] picture x y [key=value ...]" with x and y in screen pixels (y up);
 // the keys are z, scale, sx, sy, rot, anchor=ax,ay, alpha (0..255), flip, flipy, tag,
 // user (the editor user-data text), hidden, and repeat=n,dx[,dy] (n copies, each dx, dy
-// further on). Items become sprites, direct children of the screen, in file order.
+// further on). Items become sprites, direct children of the screen, in file order; a
+// sprite's anchor is its centre unless anchor= says otherwise.
 //
 // An index file names the scenery files, one per line (paths through the search
 // folders; '#' starts a comment).
