@@ -27,6 +27,7 @@
 #include "engine/input/Menu.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -145,6 +146,43 @@ TEST(Headless, AnAppMadeInsideAnotherLeavesTheOuterOneAsItWas) {
   }
   EXPECT_EQ(Context::currentIfAny(), outerContext);
   EXPECT_EQ(KeyValueStore::get().getInt("curLevel"), 2);
+}
+
+// What an app sets outside its context (the log sink, the fixed clock, the game's
+// random stream) and its particle settings come back to the outer app when an inner
+// one ends: the outer app draws as if the inner one had never been.
+TEST(Headless, AnAppMadeInsideAnotherGivesBackTheLogTheClockTheRandomDrawsAndTheParticles) {
+  HeadlessConfig outerConfig;
+  outerConfig.seed = 7;
+  outerConfig.wallClockSeconds = 1111;
+  outerConfig.simulateParticles = true;
+  std::vector<int64_t> expected;
+  {
+    enginetest::TestApp reference(outerConfig);
+    for (int i = 0; i < 4; ++i) expected.push_back(Random::random(0, 1000000));
+  }
+
+  enginetest::TestApp outer(outerConfig);
+  std::vector<int64_t> drawn;
+  for (int i = 0; i < 2; ++i) drawn.push_back(Random::random(0, 1000000));
+  {
+    HeadlessConfig innerConfig;
+    innerConfig.seed = 99;
+    innerConfig.wallClockSeconds = 2222;
+    enginetest::TestApp inner(innerConfig);
+    Random::random(0, 1000000);
+    Log::warn("inside");
+    EXPECT_TRUE(inner.console().contains("inside"));
+    EXPECT_EQ(Clock::wallSeconds(), 2222);
+    EXPECT_FALSE(ParticleSystem::simulatesEveryFrame());
+  }
+  for (int i = 0; i < 2; ++i) drawn.push_back(Random::random(0, 1000000));
+  EXPECT_EQ(drawn, expected);
+  EXPECT_EQ(Clock::wallSeconds(), 1111);
+  EXPECT_TRUE(ParticleSystem::simulatesEveryFrame());
+  Log::warn("after");
+  EXPECT_TRUE(outer.console().contains("after"));
+  EXPECT_FALSE(outer.console().contains("inside"));
 }
 
 TEST(Headless, AFileStoreKeepsFlushedValuesForTheNextApp) {
