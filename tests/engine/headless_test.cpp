@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "engine/headless/HeadlessApp.h"
 #include "engine/input/Menu.h"
 #include "engine/input/Touch.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -100,17 +103,30 @@ TEST(Headless, TwoAppsMadeOneAfterTheOtherShareNoState) {
     host::registerGlobal("left", [] {});
     host::SDKIRate::SDKiRateLuaToC(1, 2);
     Audio::get().playEffect("pop.mp3");
+    Audio::get().playMusic("theme.mp3", true);
     auto s = Scene::create();
     Director::get().runWithScene(s);
     Director::get().scheduler().schedule([](Seconds) {}, 0.5);
     s->schedule("tick", [](Seconds) {}, 0.1);
+    s->runAction(DelayTime::create(10));
+    s->addTouchListener(TouchListenerOneByOne::create());
     app.step(5);
   };
+  int layoutsAsked = 0;
   {
     enginetest::TestApp first;
     wellUsed(first);
+    LayoutLoader::addProvider([&layoutsAsked](std::string_view) -> std::optional<nlohmann::json> {
+      ++layoutsAsked;
+      return std::nullopt;
+    });
+    LayoutLoader::document("probe");
+    ASSERT_EQ(layoutsAsked, 1);
     ASSERT_NE(Director::get().getRunningScene(), nullptr);
     ASSERT_GT(Director::get().scheduler().timerCount(), 0u);
+    ASSERT_GT(Director::get().actions().totalCount(), 0u);
+    ASSERT_GT(Director::get().touches().listenerCount(), 0u);
+    ASSERT_TRUE(Audio::get().isMusicPlaying());
   }
   EXPECT_EQ(Context::currentIfAny(), nullptr);
   enginetest::TestApp second;
@@ -128,6 +144,11 @@ TEST(Headless, TwoAppsMadeOneAfterTheOtherShareNoState) {
   EXPECT_EQ(Director::get().frameIndex(), 0u);
   EXPECT_EQ(Director::get().scheduler().timerCount(), 0u);
   EXPECT_EQ(Director::get().scheduler().peekNextId(), 1u);
+  EXPECT_EQ(Director::get().actions().totalCount(), 0u);
+  EXPECT_EQ(Director::get().touches().listenerCount(), 0u);
+  EXPECT_FALSE(Audio::get().isMusicPlaying());
+  LayoutLoader::document("other");
+  EXPECT_EQ(layoutsAsked, 1);  // the first app's layout source is gone with it
   // The same again, to show the second app is as usable as the first.
   wellUsed(second);
   EXPECT_EQ(second.store().getInt("curLevel"), 7);
