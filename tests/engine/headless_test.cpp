@@ -154,6 +154,16 @@ TEST(Headless, TwoAppsMadeOneAfterTheOtherShareNoState) {
   EXPECT_EQ(second.store().getInt("curLevel"), 7);
 }
 
+// With no context nothing makes services on the side: an action run, a texture asked
+// for or a store read stops the process with the service's name.
+TEST(HeadlessDeathTest, ServicesUsedWithNoContextStopWithTheServiceNamed) {
+  ASSERT_EQ(Context::currentIfAny(), nullptr);
+  EXPECT_DEATH(Node::create()->runAction(DelayTime::create(1)), "Director used with no engine context");
+  EXPECT_DEATH(TextureCache::get().addImage("a.png"), "TextureCache used with no engine context");
+  EXPECT_DEATH(KeyValueStore::get().getInt("curLevel"), "KeyValueStore used with no engine context");
+  EXPECT_EQ(Context::currentIfAny(), nullptr);
+}
+
 // Nested contexts: the inner one is current while it lives, the outer one after.
 TEST(Headless, AnAppMadeInsideAnotherLeavesTheOuterOneAsItWas) {
   enginetest::TestApp outer;
