@@ -739,3 +739,19 @@ TEST_F(StoreFile, TheLockHoldsAcrossProcesses) {
   EXPECT_FALSE(after->loadReport().folderInUse);
   EXPECT_EQ(after->getInt("curLevel"), 1);
 }
+
+TEST_F(StoreFile, AFlushThatTheLoaderWouldRefuseIsNotWritten) {
+  std::string good = writeSave(2, "p");
+  auto s = KeyValueStore::makeFile(dir);
+  s->setString("huge", std::string((64u << 20) + 1, 'x'));
+  auto r = s->flush();
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_NE(r.error.find("read limit"), std::string::npos) << r.error;
+  EXPECT_EQ(slurp(main()), good);
+  EXPECT_FALSE(fs::exists(fresh()));
+  s->remove("huge");
+  s->setInt("curLevel", 3);
+  ASSERT_EQ(s->flush().status, Status::Saved);
+  s.reset();
+  EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 3);
+}
