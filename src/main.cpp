@@ -83,9 +83,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before anything is printed: a closed stderr pipe must not end the run.
+  engine::sdl::installDesktopSignals();
   engine::FileUtils::get().setResourceRoot(resourceRoot());
   engine::FileUtils::get().addSearchPath("res/");
-  engine::KeyValueStore::openFile(options.saveDir.value_or(fs::path()));
+  engine::sdl::RunSaveFolder saveFolder(options);
+  engine::KeyValueStore::openFile(saveFolder.path());
   if (options.seed) {
     // One number makes the whole run repeat: the platform's draws and the game's own
     // seeding from the wall clock.
