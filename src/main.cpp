@@ -1,69 +1,36 @@
-// Tangram Road on the desktop: parses the command line, sets up the engine's file
-// lookup, save file and design resolution, opens the window and runs the frame loop.
+// Tangram Road on the desktop: parses the command line, starts the game (GameBoot) and
+// runs the window's frame loop, or, with --script, plays a script headless.
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <engine/base/Clock.h>
-#include <engine/base/Random.h>
 #include <engine/director/Director.h>
-#include <engine/res/FileUtils.h>
-#include <engine/res/Texture.h>
-#include <engine/scene/DrawContext.h>
-#include <engine/scene/Scene.h>
+#include <engine/headless/HeadlessApp.h>
 #include <engine/sdl/DesktopOptions.h>
 #include <engine/sdl/DesktopRunner.h>
-#include <engine/store/KeyValueStore.h>
+#include <engine/sdl/Snapshot.h>
 
-namespace fs = std::filesystem;
+#include "GameBoot.h"
+#include "GameScript/ScriptRunner.h"
+#include "GameUtils/GameEngineSettings.h"
 
 namespace {
 
-// An installed copy keeps res/ next to the executable; a build tree uses the sources.
-fs::path resourceRoot() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path dir = exe.parent_path();
-    if (fs::is_directory(dir / "res", ec)) return dir;
+int runScriptMode(const std::string& program, const std::vector<std::string>& args) {
+  ParsedScriptCommandLine parsed = parseScriptCommandLine(args);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), scriptUsage(program).c_str());
+    return 2;
   }
-  return fs::path(TR_SOURCE_ROOT);
-}
-
-// The painter's backdrop at design size: a gradient with a coordinate grid.
-class Backdrop : public engine::Node {
- public:
-  explicit Backdrop(engine::Size design) {
-    engine::PlaceholderSpec spec;
-    spec.name = "backdrop";
-    spec.size = design;
-    spec.style = "backdrop";
-    spec.caption = "Tangram Road";
-    spec.grid = 200;
-    texture_ = engine::Texture::placeholder(spec);
-    setContentSize(design);
-  }
-  void draw(engine::DrawContext& ctx, const engine::Affine& world, uint8_t opacity) const override {
-    engine::TextureQuad q;
-    q.texture = texture_.get();
-    q.size = getContentSize();
-    q.source = engine::Rect(0, 0, q.size.width, q.size.height);
-    q.world = world;
-    q.tint = engine::Color4B{255, 255, 255, opacity};
-    ctx.drawQuad(q);
-  }
-
- private:
-  engine::Ptr<engine::Texture> texture_;
-};
-
-// Until the game's boot scene exists, the window shows an empty scene over a backdrop.
-engine::Ptr<engine::Scene> firstScene(engine::Size design) {
-  auto scene = engine::Scene::create();
-  scene->addChild(std::make_shared<Backdrop>(design), -1);
-  return scene;
+  ScriptRunOptions options = parsed.options;
+  options.resourceRoot = gameResourceRoot(TR_SOURCE_ROOT);
+  // The headless run draws its screenshots through the desktop back end's software
+  // renderer: no window, no display.
+  engine::sdl::installHeadlessSnapshotter();
+  ScriptOutcome outcome = runScriptFile(options);
+  if (!outcome.message.empty()) std::fprintf(outcome.exitCode == 0 ? stdout : stderr, "%s\n", outcome.message.c_str());
+  return outcome.exitCode;
 }
 
 }  // namespace
@@ -71,33 +38,34 @@ engine::Ptr<engine::Scene> firstScene(engine::Size design) {
 int main(int argc, char** argv) {
   const std::string program = "tangram-road";
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (isScriptCommandLine(args)) return runScriptMode(program, args);
+
   engine::sdl::ParsedOptions parsed = engine::sdl::parseDesktopOptions(args);
   if (!parsed.ok()) {
-    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
-                 engine::sdl::desktopUsage(program).c_str());
+    std::fprintf(stderr, "%s: %s\n%s%s", program.c_str(), parsed.error.c_str(),
+                 engine::sdl::desktopUsage(program).c_str(), scriptUsage(program).c_str());
     return 2;
   }
   const engine::sdl::DesktopOptions& options = parsed.options;
   if (options.help) {
     std::fputs(engine::sdl::desktopUsage(program).c_str(), stdout);
+    std::fputs(scriptUsage(program).c_str(), stdout);
     return 0;
   }
 
   // Before anything is printed: a closed stderr pipe must not end the run.
   engine::sdl::installDesktopSignals();
-  engine::FileUtils::get().setResourceRoot(resourceRoot());
-  engine::FileUtils::get().addSearchPath("res/");
-  engine::sdl::RunSaveFolder saveFolder(options);
-  engine::KeyValueStore::openFile(saveFolder.path());
-  if (options.seed) {
-    // One number makes the whole run repeat: the platform's draws and the game's own
-    // seeding from the wall clock.
-    engine::Random::seed(*options.seed);
-    engine::Clock::setFixedWallSeconds(static_cast<int64_t>(*options.seed));
-  }
+  const engine::EngineSettings settings = gameEngineSettings();
+  // Made before the runner so that it outlives the runner's final flush into it.
+  engine::sdl::RunSaveFolder saveFolder(options, settings.applicationName);
+  // The runner makes the engine context; every engine service below belongs to it.
+  engine::sdl::DesktopRunner runner(options, settings);
+  GameBootOptions boot;
+  if (!saveFolder.path().empty()) boot.saveDir = saveFolder.path();
+  boot.seed = options.seed;
+  prepareGameServices(gameResourceRoot(TR_SOURCE_ROOT), boot);
 
-  engine::sdl::DesktopRunner runner(options);
   if (!runner.open()) return 1;
-  engine::Director::get().runWithScene(firstScene(runner.designSize()));
+  bootGame(runner.designSize());
   return runner.run();
 }

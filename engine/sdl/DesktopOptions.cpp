@@ -138,7 +138,7 @@ std::string desktopUsage(const std::string& program) {
          "keys: F11 fullscreen, F12 screenshot into the save folder\n";
 }
 
-RunSaveFolder::RunSaveFolder(const DesktopOptions& options) {
+RunSaveFolder::RunSaveFolder(const DesktopOptions& options, std::string_view applicationName) {
   if (options.saveDir) {
     path_ = *options.saveDir;
     return;
@@ -147,12 +147,13 @@ RunSaveFolder::RunSaveFolder(const DesktopOptions& options) {
   std::error_code ec;
   std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
   if (ec) tmp = "/tmp";
-  std::string name = (tmp / "tangram-road-XXXXXX").string();
+  const std::string stem = (applicationName.empty() ? std::string("save") : std::string(applicationName)) + "-";
+  std::string name = (tmp / (stem + "XXXXXX")).string();
   if (::mkdtemp(name.data())) {
     path_ = name;
   } else {
     // Still never the player's folder: a named one the store makes on its first flush.
-    path_ = tmp / ("tangram-road-" + std::to_string(::getpid()));
+    path_ = tmp / (stem + std::to_string(::getpid()));
   }
   temporary_ = true;
 }

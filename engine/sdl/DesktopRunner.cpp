@@ -57,17 +57,17 @@ DesktopHooks engineHooks() {
 
 }  // namespace
 
-DesktopRunner::DesktopRunner(DesktopOptions options)
-    : options_(options), app_(options, engineHooks()) {}
+DesktopRunner::DesktopRunner(DesktopOptions options, EngineSettings settings)
+    : context_(std::move(settings)), options_(options), app_(options, engineHooks(), context_.settings().windowTitle) {}
 
 DesktopRunner::~DesktopRunner() {
   // The scenes exit first, so whatever they store on the way out is in the one flush.
-  if (Director::instanceIfAny()) Director::get().end();
+  context_.director().end();
   // The store reports its own failures, once each; printing the result again here
   // would say everything twice.
   if (opened_) KeyValueStore::get().flush();
-  Audio::get().setDevice(nullptr);
-  TextureCache::get().setImageDecoder(nullptr);
+  context_.audio().setDevice(nullptr);
+  context_.textures().setImageDecoder(nullptr);
   IMG_Quit();
 }
 

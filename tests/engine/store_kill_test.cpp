@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -48,9 +49,13 @@ int envInt(const char* name, int def) {
   return e && *e ? std::atoi(e) : def;
 }
 
+// The child is a fork of the test and so runs in the same engine context, which gives
+// the store its format name.
+class StoreKill : public enginetest::EngineFixture {};
+
 }  // namespace
 
-TEST(StoreKill, ASaveKilledAtAnyMomentReadsBackTheLastAcknowledgedValueOrTheNext) {
+TEST_F(StoreKill, ASaveKilledAtAnyMomentReadsBackTheLastAcknowledgedValueOrTheNext) {
   std::string tmpl = (fs::temp_directory_path() / "kvkill-XXXXXX").string();
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   const fs::path dir = tmpl;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -54,7 +55,7 @@ std::chrono::system_clock::time_point utc(int y, int mo, int d, int h, int mi, i
   return std::chrono::system_clock::from_time_t(timegm(&tm));
 }
 
-class StoreFile : public ::testing::Test {
+class StoreFile : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     std::string tmpl = (fs::temp_directory_path() / "kvstore-XXXXXX").string();
@@ -167,18 +168,20 @@ TEST(KeyValueStoreValues, MissingKeysGiveTheDefaultAndReadsCreateNothing) {
 }
 
 TEST(KeyValueStoreValues, SingletonIsMemoryUntilAFileIsOpened) {
-  KeyValueStore::resetInstance();
-  KeyValueStore::get().setInt("x", 3);
-  EXPECT_FALSE(KeyValueStore::get().isFileBacked());
-  EXPECT_EQ(KeyValueStore::get().getInt("x"), 3);
-  KeyValueStore::resetInstance();
+  {
+    enginetest::TestApp app;
+    KeyValueStore::get().setInt("x", 3);
+    EXPECT_FALSE(KeyValueStore::get().isFileBacked());
+    EXPECT_EQ(KeyValueStore::get().getInt("x"), 3);
+  }
+  enginetest::TestApp app;
   EXPECT_FALSE(KeyValueStore::get().contains("x"));
   KeyValueStore::get().setInt("y", 1);
   EXPECT_FALSE(KeyValueStore::useMemory().contains("y"));
-  KeyValueStore::resetInstance();
 }
 
 TEST(KeyValueStoreValues, DefaultFolderFollowsXdgDataHome) {
+  enginetest::TestApp app;  // the folder is named after the application
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
   std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
@@ -526,9 +529,8 @@ TEST_F(StoreFile, OpenFileMakesTheSingletonUseTheSave) {
   KeyValueStore::openFile(dir);
   EXPECT_TRUE(KeyValueStore::get().isFileBacked());
   EXPECT_EQ(KeyValueStore::get().getInt("curLevel"), 8);
-  KeyValueStore::resetInstance();
+  KeyValueStore::useMemory();
   EXPECT_FALSE(KeyValueStore::get().isFileBacked());
-  KeyValueStore::resetInstance();
 }
 
 TEST_F(StoreFile, WithoutHardLinksTheBackupIsCopied) {
@@ -708,6 +710,19 @@ TEST_F(StoreFile, TwoInstancesOnAFolderNotYetMadeLeaveItToTheFirstThatSaves) {
   EXPECT_EQ(KeyValueStore::makeFile(save)->getInt("curLevel"), 3);
 }
 
+TEST_F(StoreFile, OpeningTheContextsOwnFolderAgainKeepsItWritable) {
+  writeSave(1, "p");
+  KeyValueStore::openFile(dir);
+  sink.clear();
+  KeyValueStore& again = KeyValueStore::openFile(dir);
+  EXPECT_FALSE(again.loadReport().folderInUse);
+  again.setInt("curLevel", 6);
+  EXPECT_EQ(again.flush().status, Status::Saved);
+  EXPECT_EQ(sink.count("Another instance"), 0u);
+  EXPECT_EQ(KeyValueStore::useMemory().getInt("curLevel"), 0);
+  EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 6);
+}
+
 TEST_F(StoreFile, TheLockHoldsAcrossProcesses) {
   writeSave(1, "p");
   int toParent[2], toChild[2];
@@ -754,4 +769,31 @@ TEST_F(StoreFile, AFlushThatTheLoaderWouldRefuseIsNotWritten) {
   ASSERT_EQ(s->flush().status, Status::Saved);
   s.reset();
   EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 3);
+}
+
+// The format name is the application's: a file store reads and writes under the name it
+// was given, refuses a file of another name, and with no name at all touches nothing.
+TEST_F(StoreFile, TheFormatNameComesFromTheApplication) {
+  std::string saved = writeSave(4, "p");
+  EXPECT_NE(saved.find("\"format\": \"tangram-road-store\""), std::string::npos);
+
+  fs::path dir2 = dir / "second";
+  fs::create_directories(dir2);
+  fs::copy_file(main(), dir2 / "progress.json");
+  {
+    Context bare;  // a context told nothing about the application
+    auto s = KeyValueStore::makeFile(dir2);
+    EXPECT_EQ(s->loadReport().outcome, StoreLoadReport::Outcome::KeptInPlace);
+    s->setInt("curLevel", 9);
+    EXPECT_EQ(s->flush().status, Status::NotWritten);
+    EXPECT_TRUE(KeyValueStore::defaultSaveFolder().empty());
+  }
+  EXPECT_EQ(slurp(dir2 / "progress.json"), saved);
+  EXPECT_EQ(KeyValueStore::makeFile(dir2)->getInt("curLevel"), 4);
+
+  KeyValueStoreOptions other;
+  other.format = "another-game-store";
+  auto foreign = KeyValueStore::makeFile(dir, other);
+  EXPECT_FALSE(foreign->contains("curLevel"));
+  EXPECT_EQ(foreign->loadReport().reason, "unknown format");
 }

@@ -13,7 +13,7 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-  -DTR_BUILD_FUZZ=ON -DTR_WITH_SDL=OFF -DTR_BUILD_TESTS=OFF -DTR_BUILD_BENCH=OFF >/dev/null
+  -DTR_BUILD_FUZZ=ON -DTR_WITH_SDL=OFF -DTR_BUILD_TESTS=OFF -DTR_BUILD_BENCH=OFF -DTR_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target store_load_fuzz
 # The fuzzer adds what it finds to the first folder; the committed seeds stay as they are.
 work="$build/fuzz-corpus"

@@ -1,5 +1,6 @@
 // libFuzzer target for the save store's loader: each input is put in a save folder as
-// progress.json and opened the way the game opens it. Whatever the bytes, the load must
+// progress.json and opened the way the game opens it, in an engine context holding the
+// game's save-format name. Whatever the bytes, the load must
 // not crash, a refused file must be set aside unchanged, and after one more value is
 // set, the flush must say Saved and the next open must read back every value.
 #include <unistd.h>
@@ -10,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "store/SaveFile.h"
@@ -21,6 +24,11 @@ using engine::KeyValueStore;
 using Outcome = engine::StoreLoadReport::Outcome;
 
 namespace {
+
+// What the game tells the engine about its saves (the fuzz target links no game code).
+constexpr const char* kSaveFormat = "tangram-road-store";
+
+std::unique_ptr<engine::Context> gContext;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "store fuzz: %s\n", what.c_str());
@@ -58,7 +66,7 @@ void check(const std::string& input) {
 
   // What a valid document holds, to compare with what the store reads and writes back.
   std::map<std::string, std::string> expected;
-  auto parsed = engine::savefile::parse(input);
+  auto parsed = engine::savefile::parse(input, kSaveFormat);
   std::map<std::string, std::string> seen;
   {
     auto s = KeyValueStore::makeFile(dir);
@@ -101,6 +109,14 @@ std::string withItsChecksum(const std::string& input) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::EngineSettings settings;
+  settings.applicationName = "tangram-road";
+  settings.saveFormat = kSaveFormat;
+  gContext = std::make_unique<engine::Context>(settings);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::LogSink quiet(8, false);

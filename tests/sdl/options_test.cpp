@@ -78,19 +78,20 @@ TEST(DesktopOptions, ANegativeSeedIsToldItMustNotBe) {
 
 TEST(DesktopOptions, OnlyAnOffscreenRunWithoutASaveFolderGetsATemporaryOne) {
   engine::sdl::DesktopOptions o;
-  EXPECT_TRUE(engine::sdl::RunSaveFolder(o).path().empty()) << "a player's run: the real folder";
+  EXPECT_TRUE(engine::sdl::RunSaveFolder(o, "options-test").path().empty()) << "a player's run: the real folder";
   o.saveDir = "/some/where";
   o.offscreen = true;
-  EXPECT_EQ(engine::sdl::RunSaveFolder(o).path(), "/some/where");
-  EXPECT_FALSE(engine::sdl::RunSaveFolder(o).isTemporary());
+  EXPECT_EQ(engine::sdl::RunSaveFolder(o, "options-test").path(), "/some/where");
+  EXPECT_FALSE(engine::sdl::RunSaveFolder(o, "options-test").isTemporary());
   o.saveDir.reset();
   std::filesystem::path made;
   {
-    engine::sdl::RunSaveFolder f(o);
+    engine::sdl::RunSaveFolder f(o, "options-test");
     made = f.path();
     EXPECT_TRUE(f.isTemporary());
     EXPECT_TRUE(std::filesystem::is_directory(made));
     EXPECT_EQ(made.parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(made.filename().string().rfind("options-test-", 0), 0u) << made;
   }
   EXPECT_FALSE(std::filesystem::exists(made)) << "removed with the run";
 }

@@ -1,5 +1,7 @@
 #include "engine/res/Placeholder.h"
 
+#include "engine/Context.h"
+
 #include <cctype>
 #include <fstream>
 
@@ -86,11 +88,6 @@ std::string substitute(std::string_view s, const std::vector<std::string>& captu
 // ---------------------------------------------------------------- manifest
 
 namespace {
-std::unique_ptr<PlaceholderManifest>& instanceSlot() {
-  static std::unique_ptr<PlaceholderManifest> slot;
-  return slot;
-}
-
 const char* kBuiltInManifest = R"({"default": {"size": [80, 80], "style": "icon"}, "materials": {}, "rules": []})";
 
 std::string_view baseName(std::string_view name) {
@@ -149,13 +146,7 @@ std::vector<Vec2> polygonOf(const nlohmann::json& j) {
 }
 }  // namespace
 
-PlaceholderManifest& PlaceholderManifest::get() {
-  auto& s = instanceSlot();
-  if (!s) s = std::make_unique<PlaceholderManifest>();
-  return *s;
-}
-
-void PlaceholderManifest::resetInstance() { instanceSlot().reset(); }
+PlaceholderManifest& PlaceholderManifest::get() { return Context::current("PlaceholderManifest").placeholders(); }
 
 PlaceholderManifest::PlaceholderManifest()
     : doc_(std::make_unique<nlohmann::json>(nlohmann::json::parse(kBuiltInManifest))) {}

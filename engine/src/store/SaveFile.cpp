@@ -132,7 +132,7 @@ std::string checksumOf(const json& entries) {
   return buf;
 }
 
-Parsed parse(std::string_view text) {
+Parsed parse(std::string_view text, std::string_view formatName) {
   Parsed out;
   // The parser and the dump of what it read both recurse once per level: a deep
   // enough file would exhaust the stack before any other test could refuse it.
@@ -155,7 +155,7 @@ Parsed parse(std::string_view text) {
   if (doc.is_discarded()) return invalid("not valid JSON");
   if (!doc.is_object()) return invalid("not a JSON object");
   auto format = doc.find("format");
-  if (format == doc.end() || !format->is_string() || format->get<std::string>() != KeyValueStore::kFormat)
+  if (format == doc.end() || !format->is_string() || format->get<std::string>() != formatName)
     return invalid("unknown format");
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer()) return invalid("no version");
@@ -182,12 +182,13 @@ Parsed parse(std::string_view text) {
   return out;
 }
 
-std::string compose(const json& entries, const std::map<std::string, std::string>& extras) {
+std::string compose(const json& entries, const std::map<std::string, std::string>& extras,
+                    std::string_view formatName) {
   // Written by hand rather than pretty-printed whole: an unknown member nested deep
   // would grow by its depth times the indent on every line, and so by far past what
   // the loader reads back.
   auto text = [](const json& j) { return compactDump(j); };
-  std::string out = "{\n  \"format\": " + text(KeyValueStore::kFormat) +
+  std::string out = "{\n  \"format\": " + text(std::string(formatName)) +
                     ",\n  \"version\": " + text(KeyValueStore::kVersion) + ",\n  \"entries\": {";
   bool first = true;
   // A json object iterates in key order, the order of its compact dump and so of the checksum.

@@ -56,8 +56,8 @@ std::string substitute(std::string_view s, const std::vector<std::string>& captu
 
 class PlaceholderManifest {
  public:
+  // The current context's one (see engine/Context.h).
   static PlaceholderManifest& get();
-  static void resetInstance();
 
   PlaceholderManifest();
   ~PlaceholderManifest();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::sdl {
@@ -30,11 +31,12 @@ struct ParsedOptions {
 ParsedOptions parseDesktopOptions(const std::vector<std::string>& args);
 
 // The save folder of a run: --save-dir when given; for an --offscreen run without it a
-// new temporary folder, removed again when this object goes, so that scripted and CI
-// runs never read or write the player's save; otherwise empty (the player's folder).
+// new temporary folder named after the application, removed again when this object
+// goes, so that scripted and CI runs never read or write the player's save; otherwise
+// empty (the player's folder). It must outlive the store that saves into it.
 class RunSaveFolder {
  public:
-  explicit RunSaveFolder(const DesktopOptions& options);
+  RunSaveFolder(const DesktopOptions& options, std::string_view applicationName);
   ~RunSaveFolder();
   RunSaveFolder(const RunSaveFolder&) = delete;
   RunSaveFolder& operator=(const RunSaveFolder&) = delete;

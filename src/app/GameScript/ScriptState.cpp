@@ -1,0 +1,338 @@
+#include "GameScript/ScriptState.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <variant>
+
+#include <engine/audio/Audio.h>
+#include <engine/director/Director.h>
+#include <engine/host/HostLog.h>
+#include <engine/scene/Scene.h>
+#include <engine/store/KeyValueStore.h>
+
+#include "GameBlock/LBlockNode.h"
+#include "GameData/RoadOtherBlockInfo.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
+#include "GameUtils/RoadGrid.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string className(const LBlockNode& block) {
+  const char* raw = typeid(block).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
+  return status == 0 && dem ? std::string(dem.get()) : std::string(raw);
+}
+
+ordered_json storeState() {
+  ordered_json out = ordered_json::object();
+  for (const auto& [key, value] : engine::KeyValueStore::get().entries()) {
+    std::visit([&, k = key](const auto& v) { out[k] = v; }, value);
+  }
+  return out;
+}
+
+std::string screenName(bool booted) {
+  if (!booted) return "none";
+  if (registry().gameScene) return "play";
+  engine::Scene* scene = engine::Director::get().getRunningScene();
+  if (!scene) return "none";
+  return scene->getName().empty() ? "unnamed" : scene->getName();
+}
+
+ordered_json levelState() {
+  const GameRegistry& reg = registry();
+  ordered_json level;
+  level["scene"] = reg.gameMainControlScene;
+  level["level"] = reg.gameMainControlLevel;
+  level["gameType"] = nullptr;
+  level["touchEnabled"] = reg.gameMaster ? reg.gameMaster->m_isTouchEnable : false;
+  return level;
+}
+
+ordered_json cellsOf(const LBlockNode& block) {
+  ordered_json cells = ordered_json::array();
+  for (const GridRC& rc : block.rc) cells.push_back({rc.r, rc.c});
+  return cells;
+}
+
+ordered_json gridState(const ScriptBlockIds& ids) {
+  ordered_json grid = ordered_json::array();
+  for (const auto& [col, column] : registry().RoadGridTable) {
+    for (const auto& [row, cell] : column) {
+      ordered_json c;
+      c["col"] = col;
+      c["row"] = row;
+      c["mass"] = cell.BlockMassType;
+      c["type"] = cell.GridType;
+      const LBlockNode* first = cell.GridSprite.empty() ? nullptr : cell.GridSprite.front().get();
+      if (first)
+        c["material"] = first->material;
+      else if (cell.material)
+        c["material"] = *cell.material;
+      else
+        c["material"] = nullptr;
+      c["block"] = first ? ordered_json(ids.idOf(first)) : ordered_json(nullptr);
+      ordered_json all = ordered_json::array();
+      for (const auto& b : cell.GridSprite) all.push_back(ids.idOf(b.get()));
+      c["blocks"] = all;
+      if (cell.AdditionalGridType) c["additionalType"] = *cell.AdditionalGridType;
+      grid.push_back(std::move(c));
+    }
+  }
+  return grid;
+}
+
+ordered_json blocksState(const ScriptBlockIds& ids) {
+  ordered_json blocks = ordered_json::array();
+  for (const auto& block : registry().RoadBlockTable) {
+    if (!block) continue;
+    ordered_json b;
+    b["id"] = ids.idOf(block.get());
+    b["class"] = className(*block);
+    b["material"] = block->material;
+    b["mass"] = block->BlockMassType;
+    b["cells"] = cellsOf(*block);
+    b["rotation"] = block->blockRotation;
+    b["flip"] = block->isFlip.value_or(false);
+    b["moving"] = block->getNumberOfRunningActions() > 0;
+    blocks.push_back(std::move(b));
+  }
+  return blocks;
+}
+
+ordered_json roadState() {
+  ordered_json road;
+  const GameMaster* master = registry().gameMaster.get();
+  road["complete"] = master ? master->AllGameRoadPass : false;
+  ordered_json route = ordered_json::array();
+  if (master)
+    for (const engine::Vec2& p : master->AllGameRoadTabel) route.push_back({p.x, p.y});
+  road["route"] = route;
+  return road;
+}
+
+ordered_json devicesState() {
+  ordered_json devices = ordered_json::array();
+  for (const auto& [key, info] : registry().RoadOtherBlockTable) {
+    if (!info) continue;
+    devices.push_back({{"key", key}, {"type", info->type}});
+  }
+  return devices;
+}
+
+ordered_json logState() {
+  ordered_json sounds = ordered_json::array();
+  ordered_json music = ordered_json::array();
+  for (const engine::AudioLogEntry& e : engine::Audio::get().log().entries()) {
+    if (e.call == engine::AudioCall::PlayEffect) sounds.push_back(e.file);
+    if (e.call == engine::AudioCall::PlayMusic) music.push_back(e.file);
+  }
+  ordered_json host = ordered_json::array();
+  for (const engine::host::HostLogEntry& e : engine::host::HostLog::get().entries()) {
+    std::string call = e.method + "(";
+    for (size_t i = 0; i < e.args.size(); ++i) call += (i ? "," : "") + e.args[i];
+    host.push_back(call + ")");
+  }
+  ordered_json log;
+  log["sounds"] = sounds;
+  log["music"] = music;
+  log["host"] = host;
+  return log;
+}
+
+bool isNumber(const nlohmann::json& v) { return v.is_number(); }
+
+bool sameValue(const ordered_json& a, const nlohmann::json& b) {
+  if (isNumber(a) && isNumber(b)) {
+    double x = a.get<double>(), y = b.get<double>();
+    return std::fabs(x - y) <= 1e-6 * std::fmax(1.0, std::fmax(std::fabs(x), std::fabs(y)));
+  }
+  if (a.is_array() && b.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!sameValue(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object() && b.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto it = b.begin(); it != b.end(); ++it) {
+      auto found = a.find(it.key());
+      if (found == a.end() || !sameValue(*found, it.value())) return false;
+    }
+    return true;
+  }
+  return nlohmann::json(a) == b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- block numbers
+
+int ScriptBlockIds::assign(const engine::Ptr<LBlockNode>& block) {
+  auto it = ids_.find(block.get());
+  // An address reused by a new block after the old one died is a new block.
+  if (it != ids_.end() && !it->second.block.expired() && it->second.block.lock() == block) return it->second.id;
+  int id = next_++;
+  ids_[block.get()] = Entry{block, id};
+  return id;
+}
+
+void ScriptBlockIds::observe() {
+  for (auto it = ids_.begin(); it != ids_.end();) {
+    if (it->second.block.expired())
+      it = ids_.erase(it);
+    else
+      ++it;
+  }
+  const GameRegistry& reg = registry();
+  for (const auto& block : reg.RoadBlockTable)
+    if (block) assign(block);
+  for (const auto& column : reg.RoadGridTable)
+    for (const auto& row : column.second)
+      for (const auto& block : row.second.GridSprite)
+        if (block) assign(block);
+}
+
+int ScriptBlockIds::idOf(const LBlockNode* block) const {
+  auto it = ids_.find(block);
+  if (it == ids_.end() || it->second.block.expired()) return 0;
+  return it->second.id;
+}
+
+// ---------------------------------------------------------------- the state
+
+ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
+  engine::Director& d = engine::Director::get();
+  ordered_json s;
+  s["screen"] = screenName(booted);
+  s["frame"] = d.frameIndex();
+  s["time"] = d.time();
+  s["store"] = storeState();
+  s["level"] = levelState();
+  s["grid"] = gridState(ids);
+  s["blocks"] = blocksState(ids);
+  s["bag"] = {{"entries", ordered_json::array()}, {"used", 0}, {"open", false}};
+  s["road"] = roadState();
+  s["walker"] = nullptr;
+  s["hud"] = ordered_json::object();
+  s["devices"] = devicesState();
+  s["log"] = logState();
+  return s;
+}
+
+ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& path) {
+  ScriptPathResult r;
+  const ordered_json* at = &state;
+  std::string where;  // the path so far, for messages
+  // Keys of the save store are the player's data, not the state's shape: a key that is
+  // not held reads as null.
+  bool inStore = false;
+  for (const ScriptPathStep& step : path.steps) {
+    if (at->is_null()) {
+      r.value = nullptr;  // an absent entry has no parts: everything under it is absent too
+      return r;
+    }
+    switch (step.kind) {
+      case ScriptPathStep::Kind::Key: {
+        if (at->is_array() && step.key == "count") {
+          r.value = at->size();
+          at = &r.value;
+          break;
+        }
+        if (!at->is_object()) {
+          r.outcome = ScriptPathResult::Outcome::NamesNothing;
+          r.why = "path '" + path.text + "' names nothing: " + (where.empty() ? "the state" : where) +
+                  " has no key '" + step.key + "' (it is " + std::string(at->type_name()) + ")";
+          return r;
+        }
+        auto it = at->find(step.key);
+        if (it == at->end()) {
+          if (inStore) {
+            r.value = nullptr;
+            return r;
+          }
+          std::string keys;
+          for (auto k = at->begin(); k != at->end(); ++k) keys += (keys.empty() ? "" : ", ") + k.key();
+          r.outcome = ScriptPathResult::Outcome::NamesNothing;
+          r.why = "path '" + path.text + "' names nothing: " + (where.empty() ? "the state" : where) +
+                  " has no key '" + step.key + "' (it has " + (keys.empty() ? "none" : keys) + ")";
+          return r;
+        }
+        inStore = where.empty() && step.key == "store";
+        at = &*it;
+        where += (where.empty() ? "" : ".") + step.key;
+        break;
+      }
+      case ScriptPathStep::Kind::Index: {
+        if (!at->is_array()) {
+          r.outcome = ScriptPathResult::Outcome::NamesNothing;
+          r.why = "path '" + path.text + "' names nothing: " + where + " is not a list";
+          return r;
+        }
+        if (step.index >= static_cast<long long>(at->size())) {
+          r.value = nullptr;
+          return r;
+        }
+        at = &(*at)[static_cast<size_t>(step.index)];
+        where += "[" + std::to_string(step.index) + "]";
+        inStore = false;
+        break;
+      }
+      case ScriptPathStep::Kind::Cell: {
+        if (!at->is_array()) {
+          r.outcome = ScriptPathResult::Outcome::NamesNothing;
+          r.why = "path '" + path.text + "' names nothing: " + where + " is not a list of cells";
+          return r;
+        }
+        const ordered_json* found = nullptr;
+        for (const ordered_json& e : *at) {
+          if (e.is_object() && e.value("col", -100000) == step.col && e.value("row", -100000) == step.row) {
+            found = &e;
+            break;
+          }
+        }
+        if (!found) {
+          r.value = nullptr;
+          return r;
+        }
+        at = found;
+        where += "[" + std::to_string(step.col) + "," + std::to_string(step.row) + "]";
+        inStore = false;
+        break;
+      }
+    }
+  }
+  r.value = *at;
+  return r;
+}
+
+bool compareScriptValues(const ordered_json& actual, const std::string& op, const nlohmann::json& expected) {
+  if (op == "==") return sameValue(actual, expected);
+  if (op == "!=") return !sameValue(actual, expected);
+  if (op == "has") {
+    if (actual.is_array()) {
+      for (const ordered_json& e : actual)
+        if (sameValue(e, expected)) return true;
+      return false;
+    }
+    if (actual.is_string() && expected.is_string())
+      return actual.get<std::string>().find(expected.get<std::string>()) != std::string::npos;
+    if (actual.is_object() && expected.is_string()) return actual.contains(expected.get<std::string>());
+    return false;
+  }
+  if (!isNumber(actual) || !isNumber(expected)) return false;
+  double a = actual.get<double>(), e = expected.get<double>();
+  if (op == "<") return a < e;
+  if (op == "<=") return a <= e || sameValue(actual, expected);
+  if (op == ">") return a > e;
+  if (op == ">=") return a >= e || sameValue(actual, expected);
+  return false;
+}

@@ -1,0 +1,515 @@
+// Play scripts: the parser's checks, the runner's exit codes and messages, the save
+// folder a run writes into, the state read from a real field, and the touch and settle
+// verbs on a running scene.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <engine/action/Interval.h>
+#include <engine/input/Touch.h>
+#include <engine/scene/Scene.h>
+
+#include "GameBlock/LBlockNode.h"
+#include "GameScript/ScriptParser.h"
+#include "GameScript/ScriptRunner.h"
+#include "GameScript/ScriptState.h"
+#include "GameScript/ScriptVerbs.h"
+#include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
+#include "support/GameFixture.h"
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+ScriptRunOptions options() {
+  ScriptRunOptions o;
+  o.resourceRoot = TR_SOURCE_ROOT;
+  return o;
+}
+
+ScriptOutcome run(const std::string& text, ScriptRunOptions o = options()) {
+  return runScriptText(text, "t.play", o);
+}
+
+// A folder of this test alone, gone at the end.
+struct TestFolder {
+  TestFolder() {
+    path = fs::temp_directory_path() /
+           ("tr-script-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TestFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+// ---- parsing ---------------------------------------------------------------------------
+
+TEST(ScriptParse, CommentsBlankLinesAndEveryCommandOfTheTable) {
+  ScriptParseResult r = parseScript(
+      "# a comment line\n"
+      "\n"
+      "store curScene 2   # trailing comment\n"
+      "store name \"a # not a comment\"\n"
+      "boot\n"
+      "level 1 5\n"
+      "wait 0.5\n"
+      "frames 3\n"
+      "settle\n"
+      "settle 4\n"
+      "tap 100 200\n"
+      "tap @buttonbag\n"
+      "drag 1 2 3 4\n"
+      "drag 1 2 3 4 7\n"
+      "bag take 0\n"
+      "steer 13 3\n"
+      "turn\nconfirm\ncancel\nundo\nreset\n"
+      "give square stone\n"
+      "give parallelogram wod 5\n"
+      "expect grid[13,3].mass >= 6\n"
+      "expect road.route[0] == [107, 175]\n"
+      "expect log.sounds has \"drop_water.mp3\"\n"
+      "dump out.json\n"
+      "screenshot \"shot one.png\"\r\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.commands.size(), 26u);
+  EXPECT_EQ(r.commands[0].line, 3);
+  EXPECT_EQ(r.commands[0].value, 2);
+  EXPECT_EQ(r.commands[1].value, "a # not a comment");
+  EXPECT_EQ(r.commands[11].numbers.back(), 7);
+  EXPECT_EQ(r.commands[12].verb, "bag take");
+  EXPECT_EQ(r.commands[22].value, nlohmann::json::parse("[107,175]"));
+  const ScriptPath& p = r.commands[21].path;
+  ASSERT_EQ(p.steps.size(), 3u);
+  EXPECT_EQ(p.steps[1].kind, ScriptPathStep::Kind::Cell);
+  EXPECT_EQ(p.steps[1].col, 13);
+  EXPECT_EQ(p.steps[1].row, 3);
+  EXPECT_EQ(r.commands[25].text, "shot one.png");
+}
+
+TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
+  struct Case {
+    const char* line;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"tapp 1 2", "unknown command 'tapp'"},
+      {"wait soon", "bad number 'soon'"},
+      {"wait -1", "the seconds must lie between"},
+      {"wait nan", "bad number 'nan'"},
+      {"frames 1.5", "bad number '1.5'"},
+      {"tap 1", "tap takes X Y or @NAME"},
+      {"tap @", "tap takes X Y or @NAME"},
+      {"drag 1 2 3", "drag takes X1 Y1 X2 Y2 [STEPS]"},
+      {"drag 1 2 3 4 0", "the steps must lie between"},
+      {"boot now", "boot takes no arguments"},
+      {"level 1", "level takes SCENE LEVEL"},
+      {"bag take", "bag takes 'take N'"},
+      {"bag take -1", "the bag entry must lie between"},
+      {"give cube stone", "unknown shape 'cube'"},
+      {"give square", "give takes SHAPE MATERIAL [MASS]"},
+      {"store curScene", "store takes KEY VALUE"},
+      {"store k [1]", "store: the value is true, false, a number or a quoted text"},
+      {"store k play", "bad value 'play'"},
+      {"expect screen ==", "expect takes PATH OP VALUE"},
+      {"expect screen is \"play\"", "unknown comparison 'is'"},
+      {"expect screen == play", "bad value 'play' (texts are written in double quotes)"},
+      {"expect frame < \"ten\"", "expect: < compares numbers"},
+      {"expect blocks[x].id == 1", "[x] is not a list index"},
+      {"expect grid[1,].mass == 1", "[1,] is not a cell COL,ROW"},
+      {"expect a..b == 1", "a key is missing"},
+      {"expect a. == 1", "it ends without a key"},
+      {"expect a[1 == 1", "'[' is not closed"},
+      {"store name \"open", "a text is not closed"},
+      {"dump", "dump takes a file name"},
+      {"dump \"a\\qb\"", "dump: bad file name"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("# header\nboot\n") + c.line + "\n";
+    ScriptParseResult r = parseScript(text);
+    EXPECT_FALSE(r.ok()) << c.line;
+    EXPECT_EQ(r.errorLine, 3) << c.line;
+    EXPECT_NE(r.error.find(c.why), std::string::npos) << c.line << " -> " << r.error;
+  }
+}
+
+// ---- running ---------------------------------------------------------------------------
+
+TEST(ScriptRun, ExitCodesAndMessages) {
+  ScriptOutcome ok = run("boot\nexpect screen == \"placeholder\"\nexpect frame == 1\n");
+  EXPECT_EQ(ok.exitCode, 0) << ok.message;
+  EXPECT_NE(ok.message.find("2 expects held"), std::string::npos) << ok.message;
+
+  // The first failing expect stops the run: its line, the path, the expected and the
+  // actual value; the later lines never run.
+  ScriptOutcome failed = run("boot\nframes 4\nexpect frame == 9\nexpect bogus == 1\n");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.message.find("t.play:3: expect failed: frame == 9; actual 5"), std::string::npos)
+      << failed.message;
+
+  // A malformed line anywhere means nothing runs at all.
+  ScriptOutcome malformed = run("boot\nexpect frame == 9\nfly away\n");
+  EXPECT_EQ(malformed.exitCode, 2);
+  EXPECT_NE(malformed.message.find("t.play:3: unknown command 'fly'"), std::string::npos) << malformed.message;
+
+  ScriptRunOptions missing = options();
+  missing.scriptFile = "/nonexistent/nothing.play";
+  ScriptOutcome none = runScriptFile(missing);
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_NE(none.message.find("no such script file"), std::string::npos);
+}
+
+TEST(ScriptRun, PathsThatNameNothingAreScriptErrorsButAbsentEntriesAreNull) {
+  struct Case {
+    const char* expect;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"expect bogus == 1", 2},
+      {"expect level.nothing == 1", 2},
+      {"expect frame.count == 1", 2},
+      {"expect blocks.first == 1", 2},
+      {"expect level[0] == 1", 2},
+      {"expect store.neverSet == null", 0},
+      {"expect blocks[4] == null", 0},
+      {"expect blocks[4].cells[0] == null", 0},
+      {"expect grid[6,2] == null", 0},
+      {"expect grid[6,2].mass == 3", 1},
+      {"expect log.sounds.count == 0", 0},
+      {"expect level has \"scene\"", 0},
+      {"expect screen has \"hold\"", 0},
+      {"expect time >= 0.0166", 0},
+      {"expect time == 0.016666", 0},
+      {"expect screen < 3", 1},
+  };
+  for (const Case& c : cases) {
+    ScriptOutcome r = run(std::string("boot\n") + c.expect + "\n");
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.expect << " -> " << r.message;
+  }
+}
+
+TEST(ScriptRun, StoreValuesAreSetBeforeBootAndReadByIt) {
+  ScriptOutcome r = run(
+      "store curScene 3\nstore curLevel 4\nstore sound false\nstore volume 0.25\nstore name \"Ann\"\n"
+      "boot\n"
+      "expect store.curScene == 3\nexpect store.sound == false\nexpect store.volume == 0.25\n"
+      "expect store.name == \"Ann\"\n"
+      // The registry is made from the store at boot.
+      "expect level.scene == 3\nexpect level.level == 4\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+
+  EXPECT_EQ(run("boot\nstore curScene 3\n").exitCode, 2);
+  EXPECT_EQ(run("store big 99999999999\nboot\n").exitCode, 2);
+}
+
+TEST(ScriptRun, CommandsOutOfPlaceAreScriptErrors) {
+  for (const char* text : {"boot\nboot\n", "tap 1 2\n", "wait 1\n", "settle\n", "level 1 1\n", "screenshot a.png\n"}) {
+    ScriptOutcome r = run(text);
+    EXPECT_EQ(r.exitCode, 2) << text << " -> " << r.message;
+  }
+  ScriptOutcome r = run("frames 2\n");
+  EXPECT_NE(r.message.find("t.play:1: frames: the game has not started"), std::string::npos) << r.message;
+}
+
+TEST(ScriptRun, PlayerVerbsThatTheGameCannotDoFailTheRunWithWhy) {
+  struct Case {
+    const char* line;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"level 1 1", "level: there is no play scene to enter"},
+      {"bag take 0", "bag take: the game has no bag"},
+      {"steer 3 2", "steer: the game has no block in hand"},
+      {"turn", "turn: the game has no block in hand"},
+      {"confirm", "confirm: the game has no drop overlay"},
+      {"cancel", "cancel: the game has no drop overlay"},
+      {"undo", "undo: the game has no undo button"},
+      {"reset", "reset: the game has no reset button"},
+      {"give square stone 5", "give: the game has no bag"},
+  };
+  for (const Case& c : cases) {
+    ScriptOutcome r = run(std::string("boot\n") + c.line + "\nexpect frame == 1\n");
+    EXPECT_EQ(r.exitCode, 1) << c.line;
+    EXPECT_NE(r.message.find(std::string("t.play:2: ") + c.why), std::string::npos) << r.message;
+  }
+}
+
+TEST(ScriptRun, TimeAdvancesInWholeFixedFrames) {
+  ScriptOutcome r = run(
+      "boot\nframes 10\nexpect frame == 11\nwait 0.5\nexpect frame == 41\nwait 0.001\nexpect frame == 42\n"
+      "wait 0\nexpect frame == 42\nexpect time >= 0.69\nexpect time < 0.71\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST(ScriptRun, AGivenSaveFolderKeepsTheStoreAndADumpIsWrittenEvenOnFailure) {
+  TestFolder folder;
+  ScriptRunOptions o = options();
+  o.saveDir = folder.path / "save";
+  o.dumpFile = folder.path / "end.json";
+  ScriptOutcome r = run("store curLevel 7\nboot\ndump " + (folder.path / "mid.json").string() +
+                            "\nexpect level.level == 8\n",
+                        o);
+  EXPECT_EQ(r.exitCode, 1) << r.message;
+  EXPECT_NE(readFile(o.saveDir.value() / "progress.json").find("\"curLevel\""), std::string::npos);
+  ordered_json end = ordered_json::parse(readFile(folder.path / "end.json"));
+  EXPECT_EQ(end["store"]["curLevel"], 7);
+  ordered_json mid = ordered_json::parse(readFile(folder.path / "mid.json"));
+  for (const char* key : {"screen", "frame", "time", "store", "level", "grid", "blocks", "bag", "road", "walker",
+                          "hud", "devices", "log"})
+    EXPECT_TRUE(mid.contains(key)) << key;
+
+  // A second run on the same folder starts from the save the first one left.
+  o.dumpFile.reset();
+  EXPECT_EQ(run("boot\nexpect store.curLevel == 7\n", o).exitCode, 0);
+
+  ScriptRunOptions bad = options();
+  bad.dumpFile = folder.path / "no-such-folder" / "x.json";
+  EXPECT_EQ(run("boot\n", bad).exitCode, 2);
+  EXPECT_EQ(run("boot\ndump " + (folder.path / "no-such-folder" / "y.json").string() + "\n").exitCode, 2);
+
+  // A save folder that cannot take the save is no success.
+  std::ofstream(folder.path / "plain-file") << "x";
+  ScriptRunOptions blocked = options();
+  blocked.saveDir = folder.path / "plain-file";
+  ScriptOutcome unsaved = run("store curLevel 3\nboot\n", blocked);
+  EXPECT_EQ(unsaved.exitCode, 2);
+  EXPECT_NE(unsaved.message.find("the save file was not written"), std::string::npos) << unsaved.message;
+}
+
+TEST(ScriptRun, WithoutASaveFolderTheRunLeavesNothingBehind) {
+  TestFolder folder;
+  const char* old = std::getenv("TMPDIR");
+  std::string kept = old ? old : "";
+  ::setenv("TMPDIR", folder.path.c_str(), 1);
+  ScriptOutcome r = run("store curScene 2\nboot\nwait 1\n");
+  if (old)
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_TRUE(fs::is_empty(folder.path));
+}
+
+TEST(ScriptRun, ScreenshotWithoutASnapshotBackEndSaysSo) {
+  TestFolder folder;
+  ScriptOutcome r = run("boot\nscreenshot " + (folder.path / "a.png").string() + "\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.message.find("no PNG written"), std::string::npos) << r.message;
+}
+
+TEST(ScriptCommandLine, OptionsOfScriptMode) {
+  EXPECT_FALSE(isScriptCommandLine({"--offscreen", "--frames", "3"}));
+  EXPECT_TRUE(isScriptCommandLine({"--seed", "4", "--script=a.play"}));
+  ParsedScriptCommandLine p = parseScriptCommandLine({"--script", "a.play", "--save-dir=s", "--seed", "9", "--dump", "d.json"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.options.scriptFile, "a.play");
+  EXPECT_EQ(p.options.saveDir.value(), "s");
+  EXPECT_EQ(p.options.seed.value(), 9u);
+  EXPECT_EQ(p.options.dumpFile.value(), "d.json");
+  struct Case {
+    std::vector<std::string> args;
+    const char* why;
+  };
+  const std::vector<Case> cases{
+      {{"--script"}, "--script needs a value"},
+      {{"--script="}, "--script needs a value"},
+      {{"--script", "a", "--script", "b"}, "--script is given twice"},
+      {{"--script", "a", "--seed", "x"}, "--seed needs a whole number"},
+      {{"--script", "a", "--offscreen"}, "'--offscreen' has no meaning with --script"},
+      {{"--dump", "d.json"}, "--script needs a file"},
+  };
+  for (const Case& c : cases) {
+    ParsedScriptCommandLine r = parseScriptCommandLine(c.args);
+    EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+  }
+}
+
+// ---- the state of a real field -----------------------------------------------------------
+
+class ScriptStateTest : public GameFixture {};
+
+TEST_F(ScriptStateTest, GridAndBlocksComeFromTheRegistryWithStableNumbers) {
+  setTerrain({"1a 1a 1a"});
+  auto first = makeBlock(BlockTypeEnum::Block_Square, "wod", BlockMassTypeEnum::Block_Stone_Mass);
+  auto second = makeBlock(BlockTypeEnum::Block_Square, "stone", BlockMassTypeEnum::Block_Stone_Mass);
+  ASSERT_TRUE(landAt(first, 1, 2));
+  ASSERT_TRUE(landAt(second, 2, 2));
+  ScriptBlockIds ids;
+  ids.observe();
+  ordered_json s = buildScriptState(ids, true);
+
+  auto at = [&](const std::string& path) {
+    std::string why;
+    auto p = parseScriptPath(path, why);
+    EXPECT_TRUE(p) << why;
+    ScriptPathResult r = resolveScriptPath(s, *p);
+    EXPECT_EQ(r.outcome, ScriptPathResult::Outcome::Found) << r.why;
+    return r.value;
+  };
+  // Every cell with a record, in (col, row) order.
+  ASSERT_GE(at("grid.count").get<int>(), 5);
+  int lastCol = 0, lastRow = 0;
+  for (const ordered_json& c : s["grid"]) {
+    int col = c["col"], row = c["row"];
+    EXPECT_TRUE(col > lastCol || (col == lastCol && row > lastRow)) << c.dump();
+    lastCol = col;
+    lastRow = row;
+  }
+  ordered_json wod = at("grid[1,2]");
+  EXPECT_EQ(wod["material"], "wod");
+  EXPECT_EQ(wod["type"], first->GridType[0]);
+  EXPECT_EQ(at("grid[4,1]"), nullptr);
+
+  // RoadBlockTable in its order; the grid names its blocks by the same numbers.
+  ordered_json blocks = at("blocks");
+  ASSERT_GE(blocks.size(), 2u);
+  const ordered_json& b1 = blocks[blocks.size() - 2];
+  const ordered_json& b2 = blocks[blocks.size() - 1];
+  EXPECT_EQ(b1["class"], "LSquare");
+  EXPECT_EQ(b1["material"], "wod");
+  EXPECT_EQ(b1["mass"], BlockMassTypeEnum::Block_Stone_Mass);
+  EXPECT_EQ(b1["cells"], ordered_json::parse("[[1,2]]"));
+  EXPECT_EQ(b1["rotation"], 0);
+  EXPECT_EQ(b1["flip"], false);
+  EXPECT_EQ(wod["block"], b1["id"]);
+  EXPECT_EQ(at("grid[2,2].block"), b2["id"]);
+  EXPECT_NE(b1["id"], b2["id"]);
+
+  // A block keeps its number when one before it leaves the table, and a new block gets
+  // a number never used before.
+  int firstId = b1["id"], secondId = b2["id"];
+  registry().RoadBlockTable.removeObj(first);
+  findRoadGridCell(registry().RoadGridTable, 1, 2)->GridSprite.clear();
+  first.reset();
+  auto third = makeBlock(BlockTypeEnum::Block_Square, "stone", BlockMassTypeEnum::Block_Stone_Mass);
+  ASSERT_TRUE(landAt(third, 3, 2));
+  ids.observe();
+  s = buildScriptState(ids, true);
+  EXPECT_EQ(at("grid[2,2].block"), secondId);
+  int thirdId = at("grid[3,2].block");
+  EXPECT_NE(thirdId, firstId);
+  EXPECT_NE(thirdId, secondId);
+  EXPECT_EQ(at("grid[1,2].block"), nullptr);
+}
+
+TEST_F(ScriptStateTest, RoadAndTouchComeFromTheRulesObject) {
+  master().AllGameRoadPass = true;
+  master().AllGameRoadTabel = {{107, 175}, {300, 175}};
+  master().m_isTouchEnable = false;
+  ScriptBlockIds ids;
+  ordered_json s = buildScriptState(ids, true);
+  EXPECT_EQ(s["road"]["complete"], true);
+  EXPECT_EQ(s["road"]["route"], ordered_json::parse("[[107,175],[300,175]]"));
+  EXPECT_EQ(s["level"]["touchEnabled"], false);
+}
+
+// ---- touches and settle on a running scene ---------------------------------------------
+
+class ScriptVerbTest : public GameFixture {
+ protected:
+  ScriptVerbTest() : session(app()) { session.booted = true; }
+
+  VerbOutcome exec(const std::string& line) {
+    ScriptParseResult r = parseScript(line);
+    EXPECT_TRUE(r.ok()) << r.error;
+    const ScriptCommand& c = r.commands.at(0);
+    return findScriptVerb(c.verb)(session, c);
+  }
+
+  // A node of the given name and box that logs the touches it gets.
+  engine::Ptr<engine::Node> target(const std::string& name, engine::Vec2 pos, engine::Size size,
+                                   engine::Node* parent = nullptr) {
+    auto n = engine::Node::create();
+    n->setName(name);
+    n->setPosition(pos);
+    n->setContentSize(size);
+    auto l = engine::TouchListenerOneByOne::create();
+    l->onBegan = [this, name](engine::Touch& t) {
+      log.push_back(name + " down " + point(t.getLocation()));
+      return true;
+    };
+    l->onMoved = [this, name](engine::Touch& t) { log.push_back(name + " move " + point(t.getLocation())); };
+    l->onEnded = [this, name](engine::Touch& t) { log.push_back(name + " up " + point(t.getLocation())); };
+    n->addTouchListener(l);
+    (parent ? parent : &scene())->addChild(n, 100);
+    return n;
+  }
+  static std::string point(engine::Vec2 p) {
+    std::ostringstream s;
+    s << p.x << "," << p.y;
+    return s.str();
+  }
+
+  std::vector<std::string> log;
+  ScriptSession session;
+};
+
+TEST_F(ScriptVerbTest, TapAtANameHitsTheCentreOfTheFirstVisibleNodeOfThatName) {
+  auto hiddenParent = engine::Node::create();
+  hiddenParent->setVisible(false);
+  scene().addChild(hiddenParent, 100);
+  target("bagButton", {0, 0}, {10, 10}, hiddenParent.get());
+  target("bagButton", {100, 200}, {40, 20});
+  EXPECT_EQ(exec("tap @bagButton").exitCode, 0);
+  // The touch lands at the visible node's centre, not at the hidden one's (5, 5).
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(std::find(log.begin(), log.end(), "bagButton down 120,210"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "bagButton up 120,210"), log.end());
+
+  VerbOutcome none = exec("tap @nothingHere");
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.why.find("no visible node named 'nothingHere'"), std::string::npos);
+}
+
+TEST_F(ScriptVerbTest, TapAndDragAtCoordinatesMoveInFrames) {
+  target("pad", {0, 0}, {1334, 750});
+  uint64_t before = app().frameIndex();
+  EXPECT_EQ(exec("tap 10 20").exitCode, 0);
+  EXPECT_EQ(app().frameIndex(), before + 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"pad down 10,20", "pad up 10,20"}));
+  log.clear();
+  EXPECT_EQ(exec("drag 0 0 100 50 2").exitCode, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"pad down 0,0", "pad move 50,25", "pad move 100,50", "pad up 100,50"}));
+  EXPECT_EQ(app().frameIndex(), before + 3);
+}
+
+TEST_F(ScriptVerbTest, SettleWaitsForTheRoadsBlocksAndForTouch) {
+  setTerrain({"1a 1a 1a"});
+  auto block = makeBlock(BlockTypeEnum::Block_Square, "stone", BlockMassTypeEnum::Block_Stone_Mass);
+  ASSERT_TRUE(landAt(block, 2, 2));
+  block->runAction(engine::MoveBy::create(0.5, {0, 0}));
+  uint64_t before = app().frameIndex();
+  EXPECT_EQ(exec("settle 2").exitCode, 0);
+  uint64_t took = app().frameIndex() - before;
+  EXPECT_GE(took, 29u);
+  EXPECT_LE(took, 32u);
+  EXPECT_EQ(block->getNumberOfRunningActions(), 0u);
+
+  master().m_isTouchEnable = false;
+  VerbOutcome stuck = exec("settle 0.5");
+  EXPECT_EQ(stuck.exitCode, 1);
+  EXPECT_NE(stuck.why.find("touch is disabled"), std::string::npos) << stuck.why;
+}
