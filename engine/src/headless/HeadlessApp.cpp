@@ -31,6 +31,7 @@ namespace engine::headless {
 
 HeadlessApp::HeadlessApp(HeadlessConfig config)
     : config_(std::move(config)),
+      outer_{&Log::sink(), Clock::fixedWallSeconds(), Random::stream()},
       console_(4096, config_.echoLog),
       context_(std::make_unique<Context>(config_.settings)) {
   Log::setSink(&console_);
@@ -58,9 +59,9 @@ HeadlessApp::HeadlessApp(HeadlessConfig config)
 
 HeadlessApp::~HeadlessApp() {
   context_.reset();
-  ParticleSystem::setSimulateEveryFrame(false);
-  Clock::setFixedWallSeconds(std::nullopt);
-  Log::setSink(nullptr);
+  Random::stream() = outer_.random;
+  Clock::setFixedWallSeconds(outer_.wallClock);
+  Log::setSink(outer_.sink);
 }
 
 // ---------------------------------------------------------------- time
