@@ -203,10 +203,18 @@ TEST(ScriptRun, PathsThatNameNothingAreScriptErrorsButAbsentEntriesAreNull) {
       {"expect screen has \"hold\"", 0},
       {"expect time >= 0.0166", 0},
       {"expect time == 0.016666", 0},
+      // Whole numbers are exact however large: no tolerance lets a count be off by one.
+      {"expect frame == 1.0000001", 0},
+      {"expect frame == 1.01", 1},
+      {"expect frame != 2", 0},
+      {"expect store.big == 1000001", 1},
+      {"expect store.big == 1000000", 0},
+      {"expect store.big <= 999999", 1},
+      {"expect store.big >= 1000001", 1},
       {"expect screen < 3", 1},
   };
   for (const Case& c : cases) {
-    ScriptOutcome r = run(std::string("boot\n") + c.expect + "\n");
+    ScriptOutcome r = run(std::string("store big 1000000\nboot\n") + c.expect + "\n");
     EXPECT_EQ(r.exitCode, c.exitCode) << c.expect << " -> " << r.message;
   }
 }

@@ -152,6 +152,9 @@ bool isNumber(const nlohmann::json& v) { return v.is_number(); }
 
 bool sameValue(const ordered_json& a, const nlohmann::json& b) {
   if (isNumber(a) && isNumber(b)) {
+    // Counts (frames, cells, masses) compare exactly; a tolerance there would let frame
+    // 1000000 pass for 1000001.
+    if (!a.is_number_float() && !b.is_number_float()) return nlohmann::json(a) == b;
     double x = a.get<double>(), y = b.get<double>();
     return std::fabs(x - y) <= 1e-6 * std::fmax(1.0, std::fmax(std::fabs(x), std::fabs(y)));
   }
