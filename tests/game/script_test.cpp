@@ -146,6 +146,8 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"store name \"open", "a text is not closed"},
       {"dump", "dump takes a file name"},
       {"dump \"a\\qb\"", "dump: bad file name"},
+      {"expect screen == [[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]", "lists and objects nest deeper than 16"},
+      {"expect log.sounds has [\"a\\\"b]", "a text is not closed"},
   };
   for (const Case& c : cases) {
     std::string text = std::string("# header\nboot\n") + c.line + "\n";
@@ -153,6 +155,39 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
     EXPECT_FALSE(r.ok()) << c.line;
     EXPECT_EQ(r.errorLine, 3) << c.line;
     EXPECT_NE(r.error.find(c.why), std::string::npos) << c.line << " -> " << r.error;
+  }
+}
+
+TEST(ScriptParse, QuotesInsideAWordMayBeEscaped) {
+  ScriptParseResult r = parseScript("expect log.sounds == [\"a\\\"b\", \"c # d\"]\n"
+                                    "expect screen == [[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.commands[0].value, nlohmann::json::parse(R"(["a\"b", "c # d"])"));
+}
+
+// Whatever a file holds, its error is one short line: bytes that are no text are shown
+// as \xNN and a long word is cut short, and a value nested too deep to compare is
+// refused before it can wear out the stack.
+TEST(ScriptParse, ErrorsShowScriptTextOnOneShortLine) {
+  const std::string huge(1'000'000, 'x');
+  struct Case {
+    std::string text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {std::string("\xff\xfe\0b\x01\n", 6), "unknown command '\\xff\\xfe\\x00b\\x01'"},
+      {huge + "\n", "unknown command 'xxxxxxxx"},
+      {"wait " + huge + "\n", "bad number 'xxxx"},
+      {"expect screen == \"" + huge + "\n", "a text is not closed"},
+      {"expect screen == " + std::string(100'000, '[') + std::string(100'000, ']') + "\n", "nest deeper"},
+      {"expect " + std::string(100'000, '.') + " == 1\n", "bad path '....."},
+  };
+  for (const Case& c : cases) {
+    ScriptParseResult r = parseScript(c.text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(c.shown), std::string::npos) << r.error.substr(0, 200);
+    EXPECT_LT(r.error.size(), 300u);
+    for (char ch : r.error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << r.error.substr(0, 200);
   }
 }
 

@@ -48,5 +48,9 @@ ScriptParseResult parseScript(const std::string& text);
 // a key. nullopt (with why) on a malformed path.
 std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& why);
 
+// A piece of script text as a one-line message shows it: bytes other than printable
+// ASCII as \xNN, and a long piece cut short with "...".
+std::string shownScriptText(const std::string& text);
+
 // The shapes `give` knows, by their script names.
 const std::vector<std::string>& scriptShapeNames();

@@ -252,7 +252,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
         }
         if (!at->is_object()) {
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + (where.empty() ? "the state" : where) +
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + (where.empty() ? "the state" : where) +
                   " has no key '" + step.key + "' (it is " + std::string(at->type_name()) + ")";
           return r;
         }
@@ -265,7 +265,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
           std::string keys;
           for (auto k = at->begin(); k != at->end(); ++k) keys += (keys.empty() ? "" : ", ") + k.key();
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + (where.empty() ? "the state" : where) +
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + (where.empty() ? "the state" : where) +
                   " has no key '" + step.key + "' (it has " + (keys.empty() ? "none" : keys) + ")";
           return r;
         }
@@ -277,7 +277,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
       case ScriptPathStep::Kind::Index: {
         if (!at->is_array()) {
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + where + " is not a list";
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + where + " is not a list";
           return r;
         }
         if (step.index >= static_cast<long long>(at->size())) {
@@ -292,7 +292,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
       case ScriptPathStep::Kind::Cell: {
         if (!at->is_array()) {
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + where + " is not a list of cells";
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + where + " is not a list of cells";
           return r;
         }
         const ordered_json* found = nullptr;

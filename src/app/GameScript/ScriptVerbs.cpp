@@ -170,7 +170,7 @@ VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
     engine::Scene* scene = engine::Director::get().getRunningScene();
     const engine::Node* node = scene ? findVisibleNamed(*scene, c.text) : nullptr;
     if (!node || !visibleUpwards(*node))
-      return VerbOutcome::failed("tap: no visible node named '" + c.text + "' in the running scene");
+      return VerbOutcome::failed("tap: no visible node named '" + shownScriptText(c.text) + "' in the running scene");
     engine::Size size = node->getContentSize();
     at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
   } else {
@@ -250,21 +250,21 @@ VerbOutcome verbExpect(ScriptSession& s, const ScriptCommand& c) {
   ScriptPathResult at = resolveScriptPath(state, c.path);
   if (at.outcome == ScriptPathResult::Outcome::NamesNothing) return VerbOutcome::wrong("expect: " + at.why);
   if (!compareScriptValues(at.value, c.text2, c.value))
-    return VerbOutcome::failed("expect failed: " + c.path.text + " " + c.text2 + " " + shortJson(c.value) +
+    return VerbOutcome::failed("expect failed: " + shownScriptText(c.path.text) + " " + c.text2 + " " + shortJson(c.value) +
                                "; actual " + shortJson(at.value));
   ++s.expectsHeld;
   return VerbOutcome::done();
 }
 
 VerbOutcome verbDump(ScriptSession& s, const ScriptCommand& c) {
-  if (!writeScriptState(s.state(), c.text)) return VerbOutcome::wrong("dump: cannot write '" + c.text + "'");
+  if (!writeScriptState(s.state(), c.text)) return VerbOutcome::wrong("dump: cannot write '" + shownScriptText(c.text) + "'");
   return VerbOutcome::done();
 }
 
 VerbOutcome verbScreenshot(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
   if (!s.app.snapshotPng(c.text))
-    return VerbOutcome::wrong("screenshot: no PNG written to '" + c.text +
+    return VerbOutcome::wrong("screenshot: no PNG written to '" + shownScriptText(c.text) +
                               "' (the file cannot be written, or this build draws no snapshots)");
   return VerbOutcome::done();
 }
