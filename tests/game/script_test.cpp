@@ -148,6 +148,8 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"dump \"a\\qb\"", "dump: bad file name"},
       {"expect screen == [[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]", "lists and objects nest deeper than 16"},
       {"expect log.sounds has [\"a\\\"b]", "a text is not closed"},
+      {"boot", "boot: the game has already started"},
+      {"store curLevel 2", "store: keys are set before 'boot'"},
   };
   for (const Case& c : cases) {
     std::string text = std::string("# header\nboot\n") + c.line + "\n";
@@ -275,6 +277,19 @@ TEST(ScriptRun, CommandsOutOfPlaceAreScriptErrors) {
   }
   ScriptOutcome r = run("frames 2\n");
   EXPECT_NE(r.message.find("t.play:1: frames: the game has not started"), std::string::npos) << r.message;
+
+  // The order is checked with the rest before anything runs: a late `store` leaves no
+  // save and no dump behind.
+  TestFolder folder;
+  ScriptRunOptions o = options();
+  o.saveDir = folder.path / "save";
+  o.dumpFile = folder.path / "end.json";
+  ScriptOutcome late = run("store curLevel 5\nboot\ndump " + (folder.path / "mid.json").string() +
+                               "\nwait 1\nstore curLevel 6\n",
+                           o);
+  EXPECT_EQ(late.exitCode, 2);
+  EXPECT_NE(late.message.find("t.play:5: store: keys are set before 'boot'"), std::string::npos) << late.message;
+  EXPECT_TRUE(fs::is_empty(folder.path));
 }
 
 TEST(ScriptRun, PlayerVerbsThatTheGameCannotDoFailTheRunWithWhy) {
@@ -476,9 +491,10 @@ class ScriptVerbTest : public GameFixture {
   ScriptVerbTest() : session(app()) { session.booted = true; }
 
   VerbOutcome exec(const std::string& line) {
-    ScriptParseResult r = parseScript(line);
+    // The fixture has booted the game already; the boot line only puts `line` in place.
+    ScriptParseResult r = parseScript("boot\n" + line);
     EXPECT_TRUE(r.ok()) << r.error;
-    const ScriptCommand& c = r.commands.at(0);
+    const ScriptCommand& c = r.commands.at(1);
     return findScriptVerb(c.verb)(session, c);
   }
 

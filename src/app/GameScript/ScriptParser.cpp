@@ -269,6 +269,15 @@ class LineParser {
 
 }  // namespace
 
+std::string misplacedScriptCommand(const std::string& verb, bool booted) {
+  // The game reads its store while it starts; a value set later would not be what a
+  // player's save holds at start-up.
+  if (verb == "store") return booted ? "store: keys are set before 'boot'" : "";
+  if (verb == "boot") return booted ? "boot: the game has already started" : "";
+  if (verb == "expect" || verb == "dump" || booted) return "";
+  return verb + ": the game has not started (a 'boot' line comes first)";
+}
+
 std::string shownScriptText(const std::string& text) {
   constexpr size_t kMost = 80;
   std::string out;
@@ -362,6 +371,7 @@ ScriptParseResult parseScript(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  bool booted = false;
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -375,11 +385,12 @@ ScriptParseResult parseScript(const std::string& text) {
     if (words.empty()) continue;
     ScriptCommand cmd;
     LineParser parser(number, std::move(words));
-    if (!parser.parse(cmd, why)) {
+    if (!parser.parse(cmd, why) || !(why = misplacedScriptCommand(cmd.verb, booted)).empty()) {
       result.error = std::to_string(number) + ": " + why;
       result.errorLine = number;
       return result;
     }
+    booted = booted || cmd.verb == "boot";
     result.commands.push_back(std::move(cmd));
   }
   return result;

@@ -20,9 +20,11 @@ namespace {
 
 constexpr double kDefaultSettleSeconds = 30;
 
-VerbOutcome needsBoot(const ScriptSession& s, const ScriptCommand& c) {
-  if (!s.booted) return VerbOutcome::wrong(c.verb + ": the game has not started (a 'boot' line comes first)");
-  return VerbOutcome::done();
+// A parsed script has its commands in order already; this holds for callers that run
+// commands one by one.
+VerbOutcome inPlace(const ScriptSession& s, const ScriptCommand& c) {
+  std::string why = misplacedScriptCommand(c.verb, s.booted);
+  return why.empty() ? VerbOutcome::done() : VerbOutcome::wrong(why);
 }
 
 engine::Vec2 point(const ScriptCommand& c, size_t first) {
@@ -102,9 +104,7 @@ ScriptVerb findScriptVerb(const std::string& verb) {
 // ---------------------------------------------------------------- set-up and time
 
 VerbOutcome verbStore(ScriptSession& s, const ScriptCommand& c) {
-  // The game reads its store while it starts; a value set later would not be what a
-  // player's save holds at start-up.
-  if (s.booted) return VerbOutcome::wrong("store: keys are set before 'boot'");
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   engine::KeyValueStore& store = engine::KeyValueStore::get();
   const nlohmann::json& v = c.value;
   if (v.is_boolean()) {
@@ -122,8 +122,8 @@ VerbOutcome verbStore(ScriptSession& s, const ScriptCommand& c) {
   return VerbOutcome::done();
 }
 
-VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand&) {
-  if (s.booted) return VerbOutcome::wrong("boot: the game has already started");
+VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   bootGame(s.design);
   s.booted = true;
   // The first frame puts the first screen on: the director starts its scene there.
@@ -132,20 +132,20 @@ VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand&) {
 }
 
 VerbOutcome verbWait(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
   s.step(static_cast<long long>(std::ceil(c.numbers[0] / frameSeconds - 1e-9)));
   return VerbOutcome::done();
 }
 
 VerbOutcome verbFrames(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   s.step(static_cast<long long>(c.numbers[0]));
   return VerbOutcome::done();
 }
 
 VerbOutcome verbSettle(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   double limit = c.numbers.empty() ? kDefaultSettleSeconds : c.numbers[0];
   double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
   long long maxFrames = static_cast<long long>(std::ceil(limit / frameSeconds - 1e-9));
@@ -164,7 +164,7 @@ VerbOutcome verbSettle(ScriptSession& s, const ScriptCommand& c) {
 // ---------------------------------------------------------------- touches
 
 VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   engine::Vec2 at;
   if (c.atName) {
     engine::Scene* scene = engine::Director::get().getRunningScene();
@@ -183,7 +183,7 @@ VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
 }
 
 VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   engine::Vec2 from = point(c, 0), to = point(c, 2);
   int steps = static_cast<int>(c.numbers[4]);
   s.app.touchDown(from);
@@ -199,47 +199,47 @@ VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
 // ---------------------------------------------------------------- the player's verbs
 
 VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("level: there is no play scene to enter (the game has no openGameScene)");
 }
 
 VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("bag take: the game has no bag to take a block from");
 }
 
 VerbOutcome verbSteer(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("steer: the game has no block in hand to steer");
 }
 
 VerbOutcome verbTurn(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("turn: the game has no block in hand to turn");
 }
 
 VerbOutcome verbConfirm(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("confirm: the game has no drop overlay to confirm");
 }
 
 VerbOutcome verbCancel(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("cancel: the game has no drop overlay to cancel");
 }
 
 VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("undo: the game has no undo button to press");
 }
 
 VerbOutcome verbReset(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("reset: the game has no reset button to press");
 }
 
 VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("give: the game has no bag to add a block to (no addBagList)");
 }
 
@@ -262,7 +262,7 @@ VerbOutcome verbDump(ScriptSession& s, const ScriptCommand& c) {
 }
 
 VerbOutcome verbScreenshot(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   if (!s.app.snapshotPng(c.text))
     return VerbOutcome::wrong("screenshot: no PNG written to '" + shownScriptText(c.text) +
                               "' (the file cannot be written, or this build draws no snapshots)");
