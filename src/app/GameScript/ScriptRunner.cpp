@@ -57,7 +57,11 @@ bool parseSeed(const std::string& text, uint64_t& out) {
 ScriptOutcome runScriptFile(const ScriptRunOptions& options) {
   std::string name = options.scriptFile.string();
   std::error_code ec;
-  if (!fs::is_regular_file(options.scriptFile, ec)) return {2, name + ": no such script file"};
+  fs::file_status status = fs::status(options.scriptFile, ec);
+  if (!fs::exists(status)) return {2, name + ": no such script file"};
+  if (fs::is_directory(status)) return {2, name + ": is a folder, not a script file"};
+  // A device or a pipe could be read forever.
+  if (!fs::is_regular_file(status)) return {2, name + ": is not a plain file"};
   std::ifstream in(options.scriptFile, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
