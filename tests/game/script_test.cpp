@@ -121,6 +121,7 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"wait -1", "the seconds must lie between"},
       {"wait nan", "bad number 'nan'"},
       {"frames 1.5", "bad number '1.5'"},
+      {"frames 5184001", "the frame count must lie between 0 and 5184000"},
       {"tap 1", "tap takes X Y or @NAME"},
       {"tap @", "tap takes X Y or @NAME"},
       {"drag 1 2 3", "drag takes X1 Y1 X2 Y2 [STEPS]"},

@@ -196,8 +196,10 @@ class LineParser {
         head == "reset")
       return count(0, 0, "no arguments");
     if (head == "level") return count(2, 2, "SCENE LEVEL") && whole(0, "the scene", 1, 1000) && whole(1, "the level", 1, 99);
+    // A day of play at most, in seconds or in frames of 1/60 s alike: a slip of the
+    // finger should not keep a test run busy for hours.
     if (head == "wait") return count(1, 1, "SECONDS") && number(0, "the seconds", 0, 86400);
-    if (head == "frames") return count(1, 1, "a frame count") && whole(0, "the frame count", 0, 100'000'000);
+    if (head == "frames") return count(1, 1, "a frame count") && whole(0, "the frame count", 0, 86400 * 60);
     if (head == "settle") return count(0, 1, "at most one limit in seconds") && (argc() == 0 || number(0, "the limit", 0, 86400));
     if (head == "tap") {
       if (argc() == 1 && arg(0).size() > 1 && arg(0)[0] == '@') {
