@@ -86,8 +86,8 @@ ScriptOutcome runScriptText(const std::string& text, const std::string& name, co
   engine::headless::HeadlessConfig config;
   config.design = {1334, 750};
   config.resourceRoot = options.resourceRoot;
-  config.store = engine::headless::StoreKind::File;
-  config.saveDir = saveDir;
+  // The save is opened once, by the window's own start-up below (prepareGameServices),
+  // in the save folder of this run; until then the app's store is a memory one.
   if (options.seed) {
     config.seed = *options.seed;
     config.wallClockSeconds = static_cast<int64_t>(*options.seed);

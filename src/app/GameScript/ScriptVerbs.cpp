@@ -31,12 +31,6 @@ engine::Vec2 point(const ScriptCommand& c, size_t first) {
   return engine::Vec2(static_cast<float>(c.numbers[first]), static_cast<float>(c.numbers[first + 1]));
 }
 
-bool visibleUpwards(const engine::Node& n) {
-  for (const engine::Node* p = &n; p; p = p->getParent())
-    if (!p->isVisible()) return false;
-  return true;
-}
-
 // The first node of that name in the tree, depth first in child order, skipping
 // hidden branches (a hidden parent hides its children).
 const engine::Node* findVisibleNamed(const engine::Node& n, const std::string& name) {
@@ -169,7 +163,7 @@ VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
   if (c.atName) {
     engine::Scene* scene = engine::Director::get().getRunningScene();
     const engine::Node* node = scene ? findVisibleNamed(*scene, c.text) : nullptr;
-    if (!node || !visibleUpwards(*node))
+    if (!node)
       return VerbOutcome::failed("tap: no visible node named '" + shownScriptText(c.text) + "' in the running scene");
     engine::Size size = node->getContentSize();
     at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
