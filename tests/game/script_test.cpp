@@ -108,6 +108,11 @@ TEST(ScriptParse, CommentsBlankLinesAndEveryCommandOfTheTable) {
   EXPECT_EQ(p.steps[1].col, 13);
   EXPECT_EQ(p.steps[1].row, 3);
   EXPECT_EQ(r.commands[25].text, "shot one.png");
+
+  // A byte order mark before the first line is no part of the script.
+  ScriptParseResult marked = parseScript("\xef\xbb\xbf" "boot\r\nexpect frame == 1\r\n");
+  ASSERT_TRUE(marked.ok()) << marked.error;
+  EXPECT_EQ(marked.commands[0].verb, "boot");
 }
 
 TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {

@@ -377,6 +377,8 @@ ScriptParseResult parseScript(const std::string& text) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Some editors open a UTF-8 file with a byte order mark; it is no part of the text.
+    if (number == 1 && line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);
     std::vector<Word> words;
     std::string why;
     if (!splitLine(line, words, why)) {
