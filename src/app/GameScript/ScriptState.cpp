@@ -1,7 +1,5 @@
 #include "GameScript/ScriptState.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <variant>
 
 #include <engine/audio/Audio.h>
+#include <engine/base/TypeName.h>
 #include <engine/director/Director.h>
 #include <engine/host/HostLog.h>
 #include <engine/scene/Scene.h>
@@ -23,13 +22,6 @@
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string className(const LBlockNode& block) {
-  const char* raw = typeid(block).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
-  return status == 0 && dem ? std::string(dem.get()) : std::string(raw);
-}
 
 ordered_json storeState() {
   ordered_json out = ordered_json::object();
@@ -96,7 +88,7 @@ ordered_json blocksState(const ScriptBlockIds& ids) {
     if (!block) continue;
     ordered_json b;
     b["id"] = ids.idOf(block.get());
-    b["class"] = className(*block);
+    b["class"] = engine::demangledTypeName(typeid(*block));
     b["material"] = block->material;
     b["mass"] = block->BlockMassType;
     b["cells"] = cellsOf(*block);
