@@ -15,6 +15,7 @@
 #include <engine/action/Interval.h>
 #include <engine/input/Touch.h>
 #include <engine/scene/Scene.h>
+#include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
 #include "GameScript/ScriptParser.h"
@@ -155,6 +156,7 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"expect screen == [[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]", "lists and objects nest deeper than 16"},
       {"expect log.sounds has [\"a\\\"b]", "a text is not closed"},
       {"boot", "boot: the game has already started"},
+      {"store \xff 1", "store: the key '\\xff' is not plain text"},
       {"store curLevel 2", "store: keys are set before 'boot'"},
   };
   for (const Case& c : cases) {
@@ -363,6 +365,16 @@ TEST(ScriptRun, AGivenSaveFolderKeepsTheStoreAndADumpIsWrittenEvenOnFailure) {
   EXPECT_NE(unsaved.message.find("the save file was not written"), std::string::npos) << unsaved.message;
 }
 
+// A save made by another program may hold bytes that are no UTF-8: the state is still
+// written, and shown in a failed expect, with replacement characters.
+TEST(ScriptRun, TextsThatAreNoUtf8AreWrittenWithReplacementCharacters) {
+  TestFolder folder;
+  ordered_json state = {{"store", {{"name\xff", "a\xfe"}}}};
+  ASSERT_TRUE(writeScriptState(state, folder.path / "s.json"));
+  ordered_json back = ordered_json::parse(readFile(folder.path / "s.json"));
+  EXPECT_EQ(back["store"]["name\xef\xbf\xbd"], "a\xef\xbf\xbd");
+}
+
 TEST(ScriptRun, WithoutASaveFolderTheRunLeavesNothingBehind) {
   TestFolder folder;
   const char* old = std::getenv("TMPDIR");
@@ -559,6 +571,13 @@ TEST_F(ScriptVerbTest, TapAndDragAtCoordinatesMoveInFrames) {
   EXPECT_EQ(exec("drag 0 0 100 50 2").exitCode, 0);
   EXPECT_EQ(log, (std::vector<std::string>{"pad down 0,0", "pad move 50,25", "pad move 100,50", "pad up 100,50"}));
   EXPECT_EQ(app().frameIndex(), before + 3);
+}
+
+TEST_F(ScriptVerbTest, AFailedExpectShowsATextThatIsNoUtf8) {
+  engine::KeyValueStore::get().setString("name", "a\xfe");
+  VerbOutcome r = exec("expect store.name == \"a\"");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.why.find("actual \"a\xef\xbf\xbd\""), std::string::npos) << r.why;
 }
 
 TEST_F(ScriptVerbTest, SettleWaitsForTheRoadsBlocksAndForTouch) {

@@ -186,6 +186,9 @@ class LineParser {
     if (head == "store") {
       if (argc() < 2) return fail("store takes KEY VALUE");
       if (words_[1].quoted) return fail("store: the key is a plain word");
+      for (unsigned char ch : arg(0))
+        if (ch < 0x20 || ch >= 0x7f)
+          return fail("store: the key '" + shownScriptText(arg(0)) + "' is not plain text");
       cmd_.text = arg(0);
       if (!valueFrom(1)) return false;
       if (!(cmd_.value.is_boolean() || cmd_.value.is_number() || cmd_.value.is_string()))

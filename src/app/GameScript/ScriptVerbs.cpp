@@ -55,7 +55,7 @@ std::string unsettledReason() {
 }
 
 std::string shortJson(const nlohmann::json& v) {
-  std::string s = v.dump();
+  std::string s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (s.size() > 400) s = s.substr(0, 400) + "...";
   return s;
 }
@@ -76,7 +76,9 @@ nlohmann::ordered_json ScriptSession::state() const { return buildScriptState(id
 bool writeScriptState(const nlohmann::ordered_json& state, const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out << state.dump(2) << '\n';
+  // A save written by another program may hold texts that are no UTF-8; they are shown
+  // with replacement characters rather than ending the run.
+  out << state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   out.close();
   return static_cast<bool>(out);
 }
