@@ -153,6 +153,8 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"store name \"open", "a text is not closed"},
       {"dump", "dump takes a file name"},
       {"dump \"a\\qb\"", "dump: bad file name"},
+      {"dump \"a\\u0000b\"", "dump: the file name a\\x00b holds a control character"},
+      {"screenshot \"a\\nb.png\"", "screenshot: the file name a\\x0ab.png holds a control character"},
       {"expect screen == [[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]", "lists and objects nest deeper than 16"},
       {"expect log.sounds has [\"a\\\"b]", "a text is not closed"},
       {"boot", "boot: the game has already started"},
@@ -225,6 +227,16 @@ TEST(ScriptRun, ExitCodesAndMessages) {
   ScriptOutcome none = runScriptFile(missing);
   EXPECT_EQ(none.exitCode, 2);
   EXPECT_NE(none.message.find("no such script file"), std::string::npos);
+
+  // A file far larger than any script is refused before it is read.
+  TestFolder folder;
+  ScriptRunOptions huge = options();
+  huge.scriptFile = folder.path / "huge.play";
+  std::ofstream(huge.scriptFile) << "boot\n";
+  fs::resize_file(huge.scriptFile, (64u << 20) + 1);
+  ScriptOutcome big = runScriptFile(huge);
+  EXPECT_EQ(big.exitCode, 2);
+  EXPECT_NE(big.message.find("is larger than 64 MB"), std::string::npos) << big.message;
 }
 
 TEST(ScriptRun, PathsThatNameNothingAreScriptErrorsButAbsentEntriesAreNull) {

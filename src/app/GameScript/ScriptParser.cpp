@@ -262,6 +262,10 @@ class LineParser {
         cmd_.text = arg(0);
       }
       if (cmd_.text.empty()) return fail(head + " takes a file name");
+      // A file name ends at its first NUL for the system: "a\u0000b" would write "a".
+      for (unsigned char ch : cmd_.text)
+        if (ch < 0x20 || ch == 0x7f)
+          return fail(head + ": the file name " + shownScriptText(cmd_.text) + " holds a control character");
       return true;
     }
     return fail("unknown command '" + shownScriptText(head) + "'");

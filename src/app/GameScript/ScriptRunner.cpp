@@ -62,6 +62,11 @@ ScriptOutcome runScriptFile(const ScriptRunOptions& options) {
   if (fs::is_directory(status)) return {2, name + ": is a folder, not a script file"};
   // A device or a pipe could be read forever.
   if (!fs::is_regular_file(status)) return {2, name + ": is not a plain file"};
+  // Scripts are a few lines a level; anything this large is some other file, and would
+  // only be read into memory to be refused.
+  constexpr uintmax_t kMostBytes = 64u << 20;
+  uintmax_t bytes = fs::file_size(options.scriptFile, ec);
+  if (!ec && bytes > kMostBytes) return {2, name + ": is larger than 64 MB, no play script"};
   std::ifstream in(options.scriptFile, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
