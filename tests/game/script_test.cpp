@@ -411,7 +411,8 @@ TEST(ScriptRun, ScreenshotWithoutASnapshotBackEndSaysSo) {
 TEST(ScriptCommandLine, OptionsOfScriptMode) {
   EXPECT_FALSE(isScriptCommandLine({"--offscreen", "--frames", "3"}));
   EXPECT_TRUE(isScriptCommandLine({"--seed", "4", "--script=a.play"}));
-  ParsedScriptCommandLine p = parseScriptCommandLine({"--script", "a.play", "--save-dir=s", "--seed", "9", "--dump", "d.json"});
+  ParsedScriptCommandLine p =
+      parseScriptCommandLine({"--script", "a.play", "--save-dir=s", "--seed", "9", "--dump", "d.json"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.scriptFile, "a.play");
   EXPECT_EQ(p.options.saveDir.value(), "s");

@@ -164,7 +164,8 @@ class LineParser {
   }
   bool whole(size_t i, const char* what, long long lo, long long hi) {
     long long v = 0;
-    if (!parseWhole(arg(i), v)) return fail("bad number '" + shownScriptText(arg(i)) + "' for " + what + " (a whole number)");
+    if (!parseWhole(arg(i), v))
+      return fail("bad number '" + shownScriptText(arg(i)) + "' for " + what + " (a whole number)");
     if (v < lo || v > hi)
       return fail(std::string(what) + " must lie between " + std::to_string(lo) + " and " + std::to_string(hi) +
                   ", not " + shownScriptText(arg(i)));
@@ -198,12 +199,14 @@ class LineParser {
     if (head == "boot" || head == "turn" || head == "confirm" || head == "cancel" || head == "undo" ||
         head == "reset")
       return count(0, 0, "no arguments");
-    if (head == "level") return count(2, 2, "SCENE LEVEL") && whole(0, "the scene", 1, 1000) && whole(1, "the level", 1, 99);
+    if (head == "level")
+      return count(2, 2, "SCENE LEVEL") && whole(0, "the scene", 1, 1000) && whole(1, "the level", 1, 99);
     // A day of play at most, in seconds or in frames of 1/60 s alike: a slip of the
     // finger should not keep a test run busy for hours.
     if (head == "wait") return count(1, 1, "SECONDS") && number(0, "the seconds", 0, 86400);
     if (head == "frames") return count(1, 1, "a frame count") && whole(0, "the frame count", 0, 86400 * 60);
-    if (head == "settle") return count(0, 1, "at most one limit in seconds") && (argc() == 0 || number(0, "the limit", 0, 86400));
+    if (head == "settle")
+      return count(0, 1, "at most one limit in seconds") && (argc() == 0 || number(0, "the limit", 0, 86400));
     if (head == "tap") {
       if (argc() == 1 && arg(0).size() > 1 && arg(0)[0] == '@') {
         cmd_.atName = true;
@@ -225,13 +228,16 @@ class LineParser {
       cmd_.verb = "bag take";
       return whole(1, "the bag entry", 0, 1000);
     }
-    if (head == "steer") return count(2, 2, "COL ROW") && whole(0, "the column", -100, 100) && whole(1, "the row", -100, 100);
+    if (head == "steer")
+      return count(2, 2, "COL ROW") && whole(0, "the column", -100, 100) && whole(1, "the row", -100, 100);
     if (head == "give") {
       if (!count(2, 3, "SHAPE MATERIAL [MASS]")) return false;
       cmd_.text = arg(0);
       bool known = false;
       for (const std::string& s : scriptShapeNames()) known = known || s == cmd_.text;
-      if (!known) return fail("give: unknown shape '" + shownScriptText(cmd_.text) + "' (square, smallTriangle, bigTriangle or parallelogram)");
+      if (!known)
+        return fail("give: unknown shape '" + shownScriptText(cmd_.text) +
+                    "' (square, smallTriangle, bigTriangle or parallelogram)");
       cmd_.text2 = arg(1);
       if (words_[2].quoted || cmd_.text2.empty()) return fail("give: the material is a plain word");
       return argc() == 2 || whole(2, "the mass", 0, 1000);

@@ -246,14 +246,15 @@ VerbOutcome verbExpect(ScriptSession& s, const ScriptCommand& c) {
   ScriptPathResult at = resolveScriptPath(state, c.path);
   if (at.outcome == ScriptPathResult::Outcome::NamesNothing) return VerbOutcome::wrong("expect: " + at.why);
   if (!compareScriptValues(at.value, c.text2, c.value))
-    return VerbOutcome::failed("expect failed: " + shownScriptText(c.path.text) + " " + c.text2 + " " + shortJson(c.value) +
-                               "; actual " + shortJson(at.value));
+    return VerbOutcome::failed("expect failed: " + shownScriptText(c.path.text) + " " + c.text2 + " " +
+                               shortJson(c.value) + "; actual " + shortJson(at.value));
   ++s.expectsHeld;
   return VerbOutcome::done();
 }
 
 VerbOutcome verbDump(ScriptSession& s, const ScriptCommand& c) {
-  if (!writeScriptState(s.state(), c.text)) return VerbOutcome::wrong("dump: cannot write '" + shownScriptText(c.text) + "'");
+  if (!writeScriptState(s.state(), c.text))
+    return VerbOutcome::wrong("dump: cannot write '" + shownScriptText(c.text) + "'");
   return VerbOutcome::done();
 }
 
