@@ -569,6 +569,18 @@ TEST_F(ScriptVerbTest, TapAtANameHitsTheCentreOfTheFirstVisibleNodeOfThatName) {
   EXPECT_NE(std::find(log.begin(), log.end(), "bagButton down 120,210"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "bagButton up 120,210"), log.end());
 
+  // A centred anchor under a moved, scaled parent: the centre is where the player sees it.
+  auto scaled = engine::Node::create();
+  scaled->setPosition({400, 300});
+  scaled->setScale(2);
+  scene().addChild(scaled, 100);
+  auto centred = target("hud", {10, 10}, {20, 10}, scaled.get());
+  centred->setAnchorPoint({0.5f, 0.5f});
+  log.clear();
+  EXPECT_EQ(exec("tap @hud").exitCode, 0);
+  // (The fixture's listeners take every touch, so the others log it too.)
+  EXPECT_NE(std::find(log.begin(), log.end(), "hud down 420,320"), log.end()) << log.front();
+
   VerbOutcome none = exec("tap @nothingHere");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.why.find("no visible node named 'nothingHere'"), std::string::npos);
