@@ -13,6 +13,7 @@
 
 #include "GameBoot.h"
 #include "GameScript/ScriptRunner.h"
+#include "GameUtils/GameEngineSettings.h"
 
 namespace {
 
@@ -52,12 +53,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The runner makes the engine context; every engine service below belongs to it.
+  engine::sdl::DesktopRunner runner(options, gameEngineSettings());
   GameBootOptions boot;
   boot.saveDir = options.saveDir;
   boot.seed = options.seed;
   prepareGameServices(gameResourceRoot(TR_SOURCE_ROOT), boot);
 
-  engine::sdl::DesktopRunner runner(options);
+
   if (!runner.open()) return 1;
   bootGame(runner.designSize());
   return runner.run();

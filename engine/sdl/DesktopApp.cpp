@@ -26,8 +26,8 @@ bool isHeadlessDriver(const char* d) {
 
 }  // namespace
 
-DesktopApp::DesktopApp(DesktopOptions options, DesktopHooks hooks)
-    : options_(std::move(options)), hooks_(std::move(hooks)) {
+DesktopApp::DesktopApp(DesktopOptions options, DesktopHooks hooks, std::string title)
+    : options_(std::move(options)), hooks_(std::move(hooks)), title_(std::move(title)) {
   int w = options_.aspectW > 0 ? options_.aspectW : 16;
   int h = options_.aspectH > 0 ? options_.aspectH : 9;
   design_ = Size(kDesignWidth, static_cast<float>(designHeightFor(kDesignWidth, w, h)));
@@ -90,7 +90,7 @@ bool DesktopApp::open() {
   int winH = std::max(1, static_cast<int>(std::lround(design_.height * scale)));
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.offscreen) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow("Tangram Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
                              winH, flags);
   if (!window_) {
     std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
@@ -109,8 +109,8 @@ bool DesktopApp::open() {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
-  std::fprintf(stderr, "Tangram Road: video %s, renderer %s, window %dx%d, design %gx%g\n",
-               driver_.c_str(), rendererName_.c_str(), winW, winH,
+  std::fprintf(stderr, "%s: video %s, renderer %s, window %dx%d, design %gx%g\n",
+               title_.empty() ? "window" : title_.c_str(), driver_.c_str(), rendererName_.c_str(), winW, winH,
                static_cast<double>(design_.width), static_cast<double>(design_.height));
   device_ = std::make_unique<SdlRenderDevice>(renderer_, design_);
   updateViewport();

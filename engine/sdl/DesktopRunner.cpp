@@ -59,18 +59,18 @@ DesktopHooks engineHooks() {
 
 }  // namespace
 
-DesktopRunner::DesktopRunner(DesktopOptions options)
-    : options_(options), app_(options, engineHooks()) {}
+DesktopRunner::DesktopRunner(DesktopOptions options, EngineSettings settings)
+    : context_(std::move(settings)), options_(options), app_(options, engineHooks(), context_.settings().windowTitle) {}
 
 DesktopRunner::~DesktopRunner() {
   // The scenes exit first, so whatever they store on the way out is in the one flush.
-  if (Director::instanceIfAny()) Director::get().end();
+  context_.director().end();
   if (opened_) {
     FlushResult r = KeyValueStore::get().flush();
     if (!r.ok() && !r.error.empty()) std::fprintf(stderr, "%s\n", r.error.c_str());
   }
-  Audio::get().setDevice(nullptr);
-  TextureCache::get().setImageDecoder(nullptr);
+  context_.audio().setDevice(nullptr);
+  context_.textures().setImageDecoder(nullptr);
   IMG_Quit();
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/action/ActionManager.h"
 #include "engine/action/Instant.h"
 #include "engine/action/Interval.h"
@@ -30,7 +31,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 using namespace engine;
 
 TEST(ActionPhase, SteadyStateAllocatesNothingWhileActionsRunFinishAndRestart) {
-  Director::resetInstance();
+  enginetest::TestApp app;
   auto scene = Scene::create();
   Director::get().runWithScene(scene);
   std::vector<Ptr<Node>> nodes;
@@ -72,5 +73,4 @@ TEST(ActionPhase, SteadyStateAllocatesNothingWhileActionsRunFinishAndRestart) {
     EXPECT_EQ(m.totalCount(), 500u);
     EXPECT_GT(calls, 400 * 10);
   }
-  Director::resetInstance();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/action/ActionManager.h"
 #include "engine/action/Ease.h"
 #include "engine/action/Instant.h"
@@ -19,18 +20,14 @@ using namespace engine;
 
 namespace {
 
-class Actions : public ::testing::Test {
+class Actions : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
-    Director::resetInstance();
     Log::setSink(&log_);
     scene_ = Scene::create();
     Director::get().runWithScene(scene_);
   }
-  void TearDown() override {
-    Director::resetInstance();
-    Log::setSink(nullptr);
-  }
+  void TearDown() override { Log::setSink(nullptr); }
 
   Director& dir() { return Director::get(); }
   uint64_t frame() { return dir().frameIndex(); }
@@ -650,12 +647,17 @@ TEST_F(Actions, EasingCurves) {
 }
 
 TEST_F(Actions, DestroyingTheDirectorWithRunningActionsIsSafe) {
-  for (int i = 0; i < 20; ++i) {
-    auto n = child();
-    n->runAction(Sequence::create({DelayTime::create(0.1 * i), CallFunc::create([n] { n->setTag(1); })}));
+  {
+    enginetest::TestApp other;  // its own context, with its own director
+    auto scene = Scene::create();
+    Director::get().runWithScene(scene);
+    for (int i = 0; i < 20; ++i) {
+      auto n = Node::create();
+      scene->addChild(n);
+      n->runAction(Sequence::create({DelayTime::create(0.1 * i), CallFunc::create([n] { n->setTag(1); })}));
+    }
+    other.step(3);
   }
-  frames(3);
-  Director::resetInstance();
   SUCCEED();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Interval.h"
 #include "engine/director/Director.h"
@@ -16,23 +17,15 @@ using namespace engine;
 
 namespace {
 
-class AnimateTest : public ::testing::Test {
+class AnimateTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
-    AnimationCache::resetInstance();
-    SpriteFrameCache::resetInstance();
-    app_ = std::make_unique<headless::HeadlessApp>();
     scene_ = Scene::create();
     Director::get().runWithScene(scene_);
-    app_->step(1);
+    app().step(1);
     ASSERT_TRUE(scene_->isRunning());
     sprite_ = Sprite::create("still.png");
     scene_->addChild(sprite_);
-  }
-  void TearDown() override {
-    app_.reset();
-    AnimationCache::resetInstance();
-    SpriteFrameCache::resetInstance();
   }
   // Four frames "f_1.png" ... "f_4.png".
   static Ptr<Animation> fourFrames(Seconds delay, unsigned loops = 1) {
@@ -40,7 +33,6 @@ class AnimateTest : public ::testing::Test {
     for (int i = 1; i <= 4; ++i) frames.push_back(SpriteFrame::fromPicture("f_" + std::to_string(i) + ".png"));
     return Animation::create(frames, delay, loops);
   }
-  std::unique_ptr<headless::HeadlessApp> app_;
   Ptr<Scene> scene_;
   Ptr<Sprite> sprite_;
 };
@@ -57,7 +49,7 @@ TEST_F(AnimateTest, ShowsFrameOfElapsedTimeOverDelayAndEndsOnTheLast) {
                {18, "f_4.png", 1}, {23, "f_4.png", 1}, {24, "f_4.png", 0}, {40, "f_4.png", 0}};
   int done = 0;
   for (const auto& s : table) {
-    app_->step(s.frames - done);
+    app().step(s.frames - done);
     done = s.frames;
     EXPECT_EQ(sprite_->pictureName(), s.shown) << "after " << s.frames << " frames";
     EXPECT_EQ(sprite_->getNumberOfRunningActions(), s.running) << "after " << s.frames << " frames";
@@ -66,18 +58,18 @@ TEST_F(AnimateTest, ShowsFrameOfElapsedTimeOverDelayAndEndsOnTheLast) {
 
 TEST_F(AnimateTest, LoopsCycleAndReverseRunsBackwards) {
   sprite_->runAction(Animate::create(fourFrames(0.1, 2)));
-  app_->step(24);  // the second pass begins
+  app().step(24);  // the second pass begins
   EXPECT_EQ(sprite_->pictureName(), "f_1.png");
-  app_->step(24);
+  app().step(24);
   EXPECT_EQ(sprite_->pictureName(), "f_4.png");
   EXPECT_EQ(sprite_->getNumberOfRunningActions(), 0u);
 
   auto back = Sprite::create();
   scene_->addChild(back);
   back->runAction(Animate::create(fourFrames(0.1))->reverse());
-  app_->step(1);
+  app().step(1);
   EXPECT_EQ(back->pictureName(), "f_4.png") << "an empty sprite shows the frames it runs";
-  app_->step(30);
+  app().step(30);
   EXPECT_EQ(back->pictureName(), "f_1.png");
 }
 
@@ -85,14 +77,14 @@ TEST_F(AnimateTest, RestoreFlagBringsBackTheFormerFrameAtEndAndOnStop) {
   auto anim = fourFrames(0.1);
   anim->setRestoreOriginalFrame(true);
   sprite_->runAction(Animate::create(anim));
-  app_->step(7);
+  app().step(7);
   EXPECT_EQ(sprite_->pictureName(), "f_2.png");
-  app_->step(30);
+  app().step(30);
   EXPECT_EQ(sprite_->pictureName(), "still.png");
   EXPECT_EQ(sprite_->getContentSize(), Size(80, 80));
 
   auto a = sprite_->runAction(Animate::create(anim));
-  app_->step(8);
+  app().step(8);
   EXPECT_EQ(sprite_->pictureName(), "f_2.png");
   sprite_->stopAction(a);
   EXPECT_EQ(sprite_->pictureName(), "still.png");
@@ -100,7 +92,7 @@ TEST_F(AnimateTest, RestoreFlagBringsBackTheFormerFrameAtEndAndOnStop) {
   // Without the flag a stop leaves the frame it reached.
   anim->setRestoreOriginalFrame(false);
   auto b = sprite_->runAction(Animate::create(anim));
-  app_->step(13);
+  app().step(13);
   sprite_->stopAction(b);
   EXPECT_EQ(sprite_->pictureName(), "f_3.png");
 }
@@ -109,7 +101,7 @@ TEST_F(AnimateTest, RestoreFlagHoldsInsideARepeatForeverStoppedMidLoop) {
   auto anim = fourFrames(0.2);
   anim->setRestoreOriginalFrame(true);
   auto slide = sprite_->runAction(RepeatForever::create(Animate::create(anim)));
-  app_->step(60);  // the second pass, past its first frame
+  app().step(60);  // the second pass, past its first frame
   EXPECT_EQ(sprite_->pictureName(), "f_2.png");
   sprite_->stopAction(slide);
   EXPECT_EQ(sprite_->pictureName(), "still.png");
@@ -119,7 +111,7 @@ TEST_F(AnimateTest, RestoreFlagHoldsInsideARepeatForeverStoppedMidLoop) {
 TEST_F(AnimateTest, ZeroDelayFinishesInTheFirstStepOnTheLastFrame) {
   sprite_->runAction(Animate::create(fourFrames(0)));
   EXPECT_EQ(sprite_->pictureName(), "still.png") << "nothing happens during runAction";
-  app_->step(1);
+  app().step(1);
   EXPECT_EQ(sprite_->pictureName(), "f_4.png");
   EXPECT_EQ(sprite_->getNumberOfRunningActions(), 0u);
 }
@@ -131,7 +123,7 @@ TEST_F(AnimateTest, TimingIsTakenWhenTheActionIsMade) {
   AnimationCache::get().getAnimation("walk")->setDelayPerUnit(1.0);  // after creation
   EXPECT_DOUBLE_EQ(act->getDuration(), 0.4);
   sprite_->runAction(act);
-  app_->step(7);
+  app().step(7);
   EXPECT_EQ(sprite_->pictureName(), "f_2.png");
   EXPECT_DOUBLE_EQ(Animate::create(anim)->getDuration(), 4.0) << "the cached change holds for later users";
 }
@@ -145,7 +137,7 @@ TEST_F(AnimateTest, SheetFramesThatAreMissingStillStep) {
   scene_->addChild(s);
   EXPECT_TRUE(s->isPlaceholder());
   s->runAction(Animate::create(Animation::create(frames, 0.05)));
-  app_->step(4);
+  app().step(4);
   EXPECT_EQ(s->pictureName(), "nosuch_2.png");
 }
 

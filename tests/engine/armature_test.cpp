@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/action/Interval.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
@@ -26,7 +27,7 @@ struct Event {
   FramePhase phase;
 };
 
-class ArmatureTest : public ::testing::Test {
+class ArmatureTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     Log::setSink(&log);
@@ -39,10 +40,6 @@ class ArmatureTest : public ::testing::Test {
     Director::get().runWithScene(scene);
   }
   void TearDown() override {
-    Director::resetInstance();
-    ArmatureDataManager::resetInstance();
-    PlaceholderManifest::resetInstance();
-    FileUtils::resetInstance();
     Log::setSink(nullptr);
     std::filesystem::remove_all(root);
   }

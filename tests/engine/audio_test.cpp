@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "EngineFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -16,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     Log::setSink(&log);
@@ -29,9 +30,6 @@ class AudioTest : public ::testing::Test {
     FileUtils::get().addSearchPath("music");
   }
   void TearDown() override {
-    Audio::resetInstance();
-    Director::resetInstance();
-    FileUtils::resetInstance();
     Log::setSink(nullptr);
     std::filesystem::remove_all(root);
   }
@@ -115,7 +113,7 @@ TEST_F(AudioTest, LogRecordsEveryCallWithFrameAndWhetherTheFileWasFound) {
 namespace {
 
 TEST(HeadlessLogs, AppShowsTheAudioAndHostLogsOfItsRun) {
-  headless::HeadlessApp app;
+  enginetest::TestApp app;
   app.step(2);
   Audio::get().playEffect("button_sound.mp3");
   host::SDKIRate::SDKiRateLuaToC(0, 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/action/Instant.h"
 #include "engine/action/Interval.h"
 #include "engine/director/Director.h"
@@ -26,7 +27,7 @@ TEST(DirectorScreen, FixedWidthKeepsTheDesignWidthAndTakesTheHeightFromTheAspect
   for (const Case& c : {Case{{1334, 750}, {1334, 750}}, Case{{2668, 1500}, {1334, 750}},
                         Case{{1024, 768}, {1334, 1000}}, Case{{800, 600}, {1334, 1000}},
                         Case{{1920, 1080}, {1334, 750}}, Case{{750, 1334}, {1334, 2372}}}) {
-    HeadlessApp app;
+    enginetest::TestApp app;
     Director& d = Director::get();
     d.setFrameSize(c.frame);
     d.setDesignResolution(1334, 750, FitPolicy::FixedWidth);
@@ -37,7 +38,7 @@ TEST(DirectorScreen, FixedWidthKeepsTheDesignWidthAndTakesTheHeightFromTheAspect
 }
 
 TEST(DirectorScreen, TheDesignSizeStaysOnceASceneHasRun) {
-  HeadlessApp app;
+  enginetest::TestApp app;
   Director& d = Director::get();
   d.setFrameSize({1024, 768});
   d.runWithScene(Scene::create());
@@ -57,7 +58,7 @@ class DirectorTest : public ::testing::Test {
     return s;
   }
   std::vector<std::string> log;
-  HeadlessApp app;
+  enginetest::TestApp app;
 };
 
 TEST_F(DirectorTest, AnImmediateReplaceTakesEffectInTheSwitchPhaseAndFreesTheOldScene) {

@@ -8,6 +8,7 @@
 
 #include "engine/backend/RenderDevice.h"
 #include "engine/director/Director.h"
+#include "EngineFixture.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/scene/Scene.h"
 #include "engine/res/Placeholder.h"
@@ -248,6 +249,7 @@ TEST(DrawNodes, PrimitivesAndCustomDrawingRunOnlyWhenShown) {
 }
 
 TEST(Particles, DefaultEmitterIsDeterministicAndStops) {
+  enginetest::TestApp app;
   auto shoot = [] {
     ParticleSystem::setBaseSeed(7);
     auto p = ParticleSystem::create("nothing_here.plist");
@@ -283,6 +285,7 @@ TEST(Particles, DefaultEmitterIsDeterministicAndStops) {
 }
 
 TEST(Particles, AStandInPictureShowsAsSoftDotsInItsColour) {
+  enginetest::TestApp app;
   ParticleSystem::setBaseSeed(3);
   auto p = ParticleSystem::create("juji.plist");
   p->setTexture("juji.png");
@@ -311,7 +314,7 @@ TEST(Particles, AStandInPictureShowsAsSoftDotsInItsColour) {
 }
 
 TEST(Particles, MoveOnlyWhenDrawnUnlessAskedToStepEveryFrame) {
-  headless::HeadlessApp app;
+  enginetest::TestApp app;
   auto scene = Scene::create();
   Director::get().runWithScene(scene);
   auto quiet = ParticleSystem::create("a.plist");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
 
@@ -12,18 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileLookup : public ::testing::Test {
+class FileLookup : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     std::string tmpl = (fs::temp_directory_path() / "fileutils-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     root = tmpl;
     Log::setSink(&sink);
-    FileUtils::resetInstance();
     files().setResourceRoot(root);
   }
   void TearDown() override {
-    FileUtils::resetInstance();
     Log::setSink(nullptr);
     std::error_code ec;
     fs::remove_all(root, ec);
@@ -127,11 +126,14 @@ TEST_F(FileLookup, ResultsAreRememberedBothWays) {
   EXPECT_TRUE(files().isFileExist("y.png"));
 }
 
-TEST_F(FileLookup, PopupNotifyIsKeptAndResetGivesAFreshInstance) {
+TEST_F(FileLookup, PopupNotifyIsKeptAndANewContextGivesAFreshInstance) {
   files().addSearchPath("a");
   files().setPopupNotify(false);
   EXPECT_FALSE(files().isPopupNotify());
-  FileUtils::resetInstance();
-  EXPECT_TRUE(FileUtils::get().searchPaths().empty());
-  EXPECT_TRUE(FileUtils::get().isPopupNotify());
+  {
+    enginetest::TestApp fresh;
+    EXPECT_TRUE(FileUtils::get().searchPaths().empty());
+    EXPECT_TRUE(FileUtils::get().isPopupNotify());
+  }
+  EXPECT_FALSE(files().isPopupNotify());
 }

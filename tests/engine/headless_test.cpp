@@ -6,9 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/action/Instant.h"
 #include "engine/action/Interval.h"
 #include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/host/SDKIRate.h"
+#include "engine/res/AnimationCache.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/Placeholder.h"
+#include "engine/res/SpriteFrameCache.h"
+#include "engine/res/TextureCache.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -33,7 +42,7 @@ TEST(Headless, ClockSeedAndFrameAreFixedByTheConfig) {
   cfg.wallClockSeconds = 1234;
   std::vector<int64_t> first, second;
   for (auto* out : {&first, &second}) {
-    HeadlessApp app(cfg);
+    enginetest::TestApp app(cfg);
     EXPECT_EQ(Clock::wallSeconds(), 1234);
     for (int i = 0; i < 5; ++i) out->push_back(Random::random(0, 1000000));
   }
@@ -41,7 +50,7 @@ TEST(Headless, ClockSeedAndFrameAreFixedByTheConfig) {
 }
 
 TEST(Headless, AdvanceStepsWholeFramesAndRunUntilReportsATimeOut) {
-  HeadlessApp app;
+  enginetest::TestApp app;
   Director::get().runWithScene(Scene::create());
   app.advance(0.5);
   EXPECT_EQ(app.frameIndex(), 30u);
@@ -56,7 +65,7 @@ TEST(Headless, AdvanceStepsWholeFramesAndRunUntilReportsATimeOut) {
 TEST(Headless, EachAppStartsFromACleanEngine) {
   int64_t base = Node::liveCount();
   {
-    HeadlessApp app;
+    enginetest::TestApp app;
     auto s = Scene::create();
     s->addChild(Layer::create());
     Director::get().runWithScene(s);
@@ -68,12 +77,74 @@ TEST(Headless, EachAppStartsFromACleanEngine) {
   }
   EXPECT_EQ(Director::instanceIfAny(), nullptr);
   EXPECT_EQ(Node::liveCount(), base);
-  HeadlessApp app;
+  enginetest::TestApp app;
   EXPECT_EQ(Director::get().frameIndex(), 0u);
   EXPECT_EQ(Director::get().getRunningScene(), nullptr);
   EXPECT_FALSE(app.store().contains("curLevel"));
   EXPECT_EQ(Director::get().scheduler().peekNextId(), 1u);
   EXPECT_FALSE(app.console().contains("something odd"));
+}
+
+// Everything one app leaves behind, in every service its context owns, is gone for
+// the next one.
+TEST(Headless, TwoAppsMadeOneAfterTheOtherShareNoState) {
+  auto wellUsed = [](enginetest::TestApp& app) {
+    app.store().setInt("curLevel", 7);
+    TextureCache::get().addImage("seen.png");
+    SpriteFrameCache::get().addSpriteFrame(SpriteFrame::fromPicture("frame.png"), "frame.png");
+    AnimationCache::get().addAnimation(Animation::create({SpriteFrame::fromPicture("a.png")}), "walk");
+    ArmatureDataManager::get().addArmatureFileInfo("No1.ExportJson");
+    PlaceholderManifest::get().loadFromText(R"({"default": {"size": [10, 10], "style": "icon"}, "rules": []})");
+    FileUtils::get().addSearchPath("extra/");
+    host::registerGlobal("left", [] {});
+    host::SDKIRate::SDKiRateLuaToC(1, 2);
+    Audio::get().playEffect("pop.mp3");
+    auto s = Scene::create();
+    Director::get().runWithScene(s);
+    Director::get().scheduler().schedule([](Seconds) {}, 0.5);
+    s->schedule("tick", [](Seconds) {}, 0.1);
+    app.step(5);
+  };
+  {
+    enginetest::TestApp first;
+    wellUsed(first);
+    ASSERT_NE(Director::get().getRunningScene(), nullptr);
+    ASSERT_GT(Director::get().scheduler().timerCount(), 0u);
+  }
+  EXPECT_EQ(Context::currentIfAny(), nullptr);
+  enginetest::TestApp second;
+  EXPECT_FALSE(second.store().contains("curLevel"));
+  EXPECT_EQ(TextureCache::get().size(), 0u);
+  EXPECT_EQ(SpriteFrameCache::get().frameCount(), 0u);
+  EXPECT_FALSE(AnimationCache::get().hasAnimation("walk"));
+  EXPECT_FALSE(ArmatureDataManager::get().isLoaded("No1.ExportJson"));
+  EXPECT_EQ(PlaceholderManifest::get().resolve("any.png").size, Size(80, 80));
+  EXPECT_TRUE(FileUtils::get().searchPaths().empty());
+  EXPECT_FALSE(host::hasGlobal("left"));
+  EXPECT_TRUE(second.host().entries().empty());
+  EXPECT_TRUE(second.audio().entries().empty());
+  EXPECT_EQ(Director::get().getRunningScene(), nullptr);
+  EXPECT_EQ(Director::get().frameIndex(), 0u);
+  EXPECT_EQ(Director::get().scheduler().timerCount(), 0u);
+  EXPECT_EQ(Director::get().scheduler().peekNextId(), 1u);
+  // The same again, to show the second app is as usable as the first.
+  wellUsed(second);
+  EXPECT_EQ(second.store().getInt("curLevel"), 7);
+}
+
+// Nested contexts: the inner one is current while it lives, the outer one after.
+TEST(Headless, AnAppMadeInsideAnotherLeavesTheOuterOneAsItWas) {
+  enginetest::TestApp outer;
+  outer.store().setInt("curLevel", 2);
+  Context* outerContext = Context::currentIfAny();
+  {
+    enginetest::TestApp inner;
+    EXPECT_EQ(Context::currentIfAny(), &inner.context());
+    EXPECT_FALSE(KeyValueStore::get().contains("curLevel"));
+    KeyValueStore::get().setInt("curLevel", 9);
+  }
+  EXPECT_EQ(Context::currentIfAny(), outerContext);
+  EXPECT_EQ(KeyValueStore::get().getInt("curLevel"), 2);
 }
 
 TEST(Headless, AFileStoreKeepsFlushedValuesForTheNextApp) {
@@ -82,12 +153,12 @@ TEST(Headless, AFileStoreKeepsFlushedValuesForTheNextApp) {
   cfg.saveDir = std::filesystem::path(::testing::TempDir()) / "headless_store";
   std::filesystem::remove_all(cfg.saveDir);
   {
-    HeadlessApp app(cfg);
+    enginetest::TestApp app(cfg);
     app.store().setInt("curLevel", 5);
     EXPECT_TRUE(app.store().flush().ok());
   }
   {
-    HeadlessApp app(cfg);
+    enginetest::TestApp app(cfg);
     EXPECT_EQ(app.store().getInt("curLevel"), 5);
   }
   std::filesystem::remove_all(cfg.saveDir);
@@ -95,7 +166,7 @@ TEST(Headless, AFileStoreKeepsFlushedValuesForTheNextApp) {
 
 TEST(Headless, TapDragAndPinchReachTheListeners) {
   std::vector<std::string> log;
-  HeadlessApp app;
+  enginetest::TestApp app;
   auto s = Scene::create();
   Director::get().runWithScene(s);
   auto item = MenuItem::create([&](MenuItem&) { log.push_back("tapped @" + std::to_string(app.frameIndex())); });
@@ -126,7 +197,7 @@ TEST(Headless, TapDragAndPinchReachTheListeners) {
 }
 
 TEST(Headless, DeferredHostCallsAndArmaturePlaybackRunInTheirPhases) {
-  HeadlessApp app;
+  enginetest::TestApp app;
   auto s = Scene::create();
   Director::get().runWithScene(s);
   std::vector<std::string> log;
@@ -142,7 +213,7 @@ TEST(Headless, DeferredHostCallsAndArmaturePlaybackRunInTheirPhases) {
 }
 
 TEST(Headless, DumpTreeAndFindAllShowTheRunningTree) {
-  HeadlessApp app;
+  enginetest::TestApp app;
   auto s = Scene::create();
   Director::get().runWithScene(s);
   auto a = Layer::create();
@@ -168,7 +239,7 @@ TEST(Headless, DumpTreeAndFindAllShowTheRunningTree) {
 // it steps in frames N+1 … N+30, lands in the action phase of N+30 and is detached
 // there, and the first 0.1 s tick from then on sees no running action.
 TEST(Headless, ATouchStartedFallLandsInItsThirtiethFrameAndTheNextTickSeesItIdle) {
-  HeadlessApp app;
+  enginetest::TestApp app;
   auto s = Scene::create();
   Director::get().runWithScene(s);
   auto block = Node::create();

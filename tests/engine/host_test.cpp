@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostActivity.h"
@@ -23,7 +24,7 @@ using namespace engine::host;
 
 namespace {
 
-class HostTest : public ::testing::Test {
+class HostTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     Log::setSink(&log);
@@ -31,8 +32,6 @@ class HostTest : public ::testing::Test {
     Director::get().runWithScene(scene);
   }
   void TearDown() override {
-    Director::resetInstance();
-    HostLog::resetInstance();
     Log::setSink(nullptr);
   }
   void frames(int n) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/layout/LayoutLoader.h"
@@ -42,7 +43,7 @@ constexpr const char* kSegment = R"({
   ]}
 })";
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     Log::setSink(&log);
@@ -55,9 +56,6 @@ class LayoutTest : public ::testing::Test {
     Director::get().runWithScene(scene);
   }
   void TearDown() override {
-    Director::resetInstance();
-    LayoutLoader::resetInstance();
-    FileUtils::resetInstance();
     Log::setSink(nullptr);
     std::filesystem::remove_all(root);
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/input/Menu.h"
@@ -34,7 +35,7 @@ class MenuTest : public ::testing::Test {
     app.step();
   }
   std::vector<std::string> log;
-  HeadlessApp app;
+  enginetest::TestApp app;
   Ptr<Scene> scene;
   Ptr<Layer> holder;
   Ptr<MenuItemImage> a, b;

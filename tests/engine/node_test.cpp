@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/action/Instant.h"
 #include "engine/action/Interval.h"
 #include "engine/director/Director.h"
@@ -33,7 +34,7 @@ class NodeTest : public ::testing::Test {
     parent.addChild(n, z);
     return n;
   }
-  HeadlessApp app;
+  enginetest::TestApp app;
   Ptr<Scene> scene;
 };
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "EngineFixture.h"
 #include "engine/res/Placeholder.h"
 
 using namespace engine;
@@ -54,13 +55,11 @@ const char* kManifest = R"({
     {"match": "Scene_6/*", "size": [300, 200], "style": "backdrop", "caption": "scene {1}"}
   ]})";
 
-class Manifest : public ::testing::Test {
+class Manifest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
-    PlaceholderManifest::resetInstance();
     ASSERT_TRUE(PlaceholderManifest::get().loadFromText(kManifest));
   }
-  void TearDown() override { PlaceholderManifest::resetInstance(); }
   PlaceholderSpec at(const char* name) { return PlaceholderManifest::get().resolve(name); }
 };
 
@@ -233,6 +232,7 @@ TEST(Painter, SameSpecGivesSameBytes) {
 }
 
 TEST(Painter, PicturesShowWhatTheyStandFor) {
+  enginetest::TestApp app;
   // Frames of one stem differ from each other, so an animation visibly steps.
   PlaceholderManifest m;
   EXPECT_NE(PlaceholderPainter::paint(m.resolve("walk_1.png")).hash(),

@@ -4,6 +4,8 @@
 // and nothing outlives the tree. Run under the sanitizer build too.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -228,10 +230,10 @@ TEST_P(RandomProgram, KeepsTheInvariants) {
   int64_t base = Node::liveCount();
   {
     Program prog(GetParam());
-    HeadlessApp app;
+    auto app = std::make_unique<HeadlessApp>();
     Director::get().runWithScene(prog.makeScene());
-    for (int k = 0; k < 4000; ++k) prog.op(app);
-    app.step(40);  // any fade has ended
+    for (int k = 0; k < 4000; ++k) prog.op(*app);
+    app->step(40);  // any fade has ended
     EXPECT_EQ(prog.violations, 0) << ::testing::PrintToString(prog.what);
     EXPECT_GT(prog.callbacks, 100);
     EXPECT_GT(prog.scenesMade, 3);
@@ -240,7 +242,7 @@ TEST_P(RandomProgram, KeepsTheInvariants) {
     for (size_t i = 0; i < prog.pool.size(); ++i)
       if (prog.pool[i]->getParent()) prog.removeSubtree(*prog.pool[i], Cleanup::Yes);
     for (auto& n : prog.pool) n->cleanup();  // detached without cleanup: drop their work too
-    app.step(5);
+    app->step(5);
     EXPECT_EQ(prog.violations, 0) << ::testing::PrintToString(prog.what);
     EXPECT_EQ(Director::get().actions().totalCount(), 0u);
     EXPECT_EQ(Director::get().touches().listenerCount(), 0u);
@@ -248,7 +250,7 @@ TEST_P(RandomProgram, KeepsTheInvariants) {
     prog.pool.clear();
     prog.scene->setOnExit(nullptr);
     prog.scene.reset();
-    Director::resetInstance();
+    app.reset();
     EXPECT_EQ(Node::liveCount(), base);
   }
   EXPECT_EQ(Node::liveCount(), base);

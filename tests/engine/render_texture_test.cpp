@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "EngineFixture.h"
 #include "engine/backend/RenderDevice.h"
 #include "engine/res/Placeholder.h"
 #include "engine/res/TextureCache.h"
@@ -14,16 +15,10 @@ using namespace engine;
 
 namespace {
 
-class RenderTextureTest : public ::testing::Test {
+class RenderTextureTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
-    TextureCache::resetInstance();
-    PlaceholderManifest::resetInstance();
     ASSERT_TRUE(PlaceholderManifest::get().loadFromFile(std::string(TR_SOURCE_ROOT) + "/res/placeholders.json"));
-  }
-  void TearDown() override {
-    TextureCache::resetInstance();
-    PlaceholderManifest::resetInstance();
   }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/scene/Layer.h"
@@ -24,7 +25,7 @@ class SchedulerTest : public ::testing::Test {
   }
   Scheduler& sched() { return Director::get().scheduler(); }
   uint64_t frame() { return Director::get().frameIndex(); }
-  HeadlessApp app;
+  enginetest::TestApp app;
   Ptr<Scene> scene;
 };
 

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -51,7 +52,7 @@ std::chrono::system_clock::time_point utc(int y, int mo, int d, int h, int mi, i
   return std::chrono::system_clock::from_time_t(timegm(&tm));
 }
 
-class StoreFile : public ::testing::Test {
+class StoreFile : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     std::string tmpl = (fs::temp_directory_path() / "kvstore-XXXXXX").string();
@@ -164,18 +165,20 @@ TEST(KeyValueStoreValues, MissingKeysGiveTheDefaultAndReadsCreateNothing) {
 }
 
 TEST(KeyValueStoreValues, SingletonIsMemoryUntilAFileIsOpened) {
-  KeyValueStore::resetInstance();
-  KeyValueStore::get().setInt("x", 3);
-  EXPECT_FALSE(KeyValueStore::get().isFileBacked());
-  EXPECT_EQ(KeyValueStore::get().getInt("x"), 3);
-  KeyValueStore::resetInstance();
+  {
+    enginetest::TestApp app;
+    KeyValueStore::get().setInt("x", 3);
+    EXPECT_FALSE(KeyValueStore::get().isFileBacked());
+    EXPECT_EQ(KeyValueStore::get().getInt("x"), 3);
+  }
+  enginetest::TestApp app;
   EXPECT_FALSE(KeyValueStore::get().contains("x"));
   KeyValueStore::get().setInt("y", 1);
   EXPECT_FALSE(KeyValueStore::useMemory().contains("y"));
-  KeyValueStore::resetInstance();
 }
 
 TEST(KeyValueStoreValues, DefaultFolderFollowsXdgDataHome) {
+  enginetest::TestApp app;  // the folder is named after the application
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
   std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
@@ -523,9 +526,8 @@ TEST_F(StoreFile, OpenFileMakesTheSingletonUseTheSave) {
   KeyValueStore::openFile(dir);
   EXPECT_TRUE(KeyValueStore::get().isFileBacked());
   EXPECT_EQ(KeyValueStore::get().getInt("curLevel"), 8);
-  KeyValueStore::resetInstance();
+  KeyValueStore::useMemory();
   EXPECT_FALSE(KeyValueStore::get().isFileBacked());
-  KeyValueStore::resetInstance();
 }
 
 TEST_F(StoreFile, WithoutHardLinksTheBackupIsCopied) {
@@ -542,4 +544,31 @@ TEST_F(StoreFile, WithoutHardLinksTheBackupIsCopied) {
   EXPECT_FALSE(fs::exists(dir / "progress.json.bak.tmp"));
   EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 2);
   EXPECT_TRUE(sink.lines().empty());
+}
+
+// The format name is the application's: a file store reads and writes under the name it
+// was given, refuses a file of another name, and with no name at all touches nothing.
+TEST_F(StoreFile, TheFormatNameComesFromTheApplication) {
+  std::string saved = writeSave(4, "p");
+  EXPECT_NE(saved.find("\"format\": \"tangram-road-store\""), std::string::npos);
+
+  fs::path dir2 = dir / "second";
+  fs::create_directories(dir2);
+  fs::copy_file(main(), dir2 / "progress.json");
+  {
+    Context bare;  // a context told nothing about the application
+    auto s = KeyValueStore::makeFile(dir2);
+    EXPECT_EQ(s->loadReport().outcome, StoreLoadReport::Outcome::KeptInPlace);
+    s->setInt("curLevel", 9);
+    EXPECT_EQ(s->flush().status, Status::NotWritten);
+    EXPECT_TRUE(KeyValueStore::defaultSaveFolder().empty());
+  }
+  EXPECT_EQ(slurp(dir2 / "progress.json"), saved);
+  EXPECT_EQ(KeyValueStore::makeFile(dir2)->getInt("curLevel"), 4);
+
+  KeyValueStoreOptions other;
+  other.format = "another-game-store";
+  auto foreign = KeyValueStore::makeFile(dir, other);
+  EXPECT_FALSE(foreign->contains("curLevel"));
+  EXPECT_EQ(foreign->loadReport().reason, "unknown format");
 }

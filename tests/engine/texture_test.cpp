@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/res/Animation.h"
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A resource root of its own with a small manifest; every singleton starts fresh.
-class Resources : public ::testing::Test {
+// A resource root of its own with a small manifest, in a fresh engine context.
+class Resources : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("tr_pictures_" + std::to_string(::getpid()) +
@@ -30,20 +31,9 @@ class Resources : public ::testing::Test {
     fs::create_directories(root_);
     write("placeholders.json", R"({"default": {"size": [80, 80], "style": "icon"},
         "rules": [{"match": "wide_*.png", "size": [120, 30], "style": "button", "caption": "{1}"}]})");
-    resetAll();
     FileUtils::get().setResourceRoot(root_);
   }
-  void TearDown() override {
-    resetAll();
-    fs::remove_all(root_);
-  }
-  static void resetAll() {
-    AnimationCache::resetInstance();
-    SpriteFrameCache::resetInstance();
-    TextureCache::resetInstance();
-    PlaceholderManifest::resetInstance();
-    FileUtils::resetInstance();
-  }
+  void TearDown() override { fs::remove_all(root_); }
   void write(const std::string& name, const std::string& text) {
     fs::create_directories((root_ / name).parent_path());
     std::ofstream(root_ / name, std::ios::binary) << text;
@@ -241,25 +231,22 @@ TEST_F(Resources, CachedAnimationIsSharedAndMissingOnesStillShowAFrame) {
   EXPECT_EQ(m, cache.getAnimation("nothing"));
 }
 
-// A test or a desktop restart may make a new director while the cache lives on; the
-// new one (often at the old one's address) must still run the cache's completions.
+// Contexts made one after the other (often at the same addresses) each get their own
+// cache hooked into their own director.
 TEST(AsyncInTheFrameLoop, CompletesUnderEveryNewDirector) {
-  TextureCache::resetInstance();
-  Director::resetInstance();
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
+    enginetest::TestApp app;
     Director& d = Director::get();
     int done = 0;
     TextureCache::get().addImageAsync("pic.png", [&done](Ptr<Texture>) { ++done; });
     for (int i = 0; i < 3; ++i) d.runFrame();
     EXPECT_EQ(done, 1);
-    Director::resetInstance();
   }
-  TextureCache::resetInstance();
 }
 
 TEST(AsyncInTheFrameLoop, CompletesInTheCompletionPhaseOfTheNextFrame) {
-  headless::HeadlessApp app;
+  enginetest::TestApp app;
   Director& d = Director::get();
   std::vector<std::pair<std::string, uint64_t>> done;
   auto request = [&](std::string name) {

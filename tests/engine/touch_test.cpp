@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/input/Touch.h"
@@ -40,7 +41,7 @@ class TouchTest : public ::testing::Test {
     app.touchUp({120, 100});
   }
   std::vector<std::string> log;  // outlives the app, whose teardown may still call back
-  HeadlessApp app;
+  enginetest::TestApp app;
   Ptr<Scene> scene;
 };
 

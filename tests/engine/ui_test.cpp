@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -20,7 +21,7 @@ namespace {
 
 using Events = std::vector<TouchEventType>;
 
-class UiTest : public ::testing::Test {
+class UiTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     Log::setSink(&log);
@@ -28,7 +29,6 @@ class UiTest : public ::testing::Test {
     Director::get().runWithScene(scene);
   }
   void TearDown() override {
-    Director::resetInstance();
     Log::setSink(nullptr);
   }
   TouchDispatcher& touches() { return Director::get().touches(); }

@@ -548,7 +548,7 @@ TEST_F(BlockFallTest, ALeverArmCellMovingUpLeavesAPlaceholder) {
   }
   // The placeholder replaces what the cell held and makes a missing column.
   for (GridRC at : {GridRC{2, 1}, GridRC{30, 4}}) {
-    field().createLeverGrid(at.r, at.c);
+    createLeverGrid(at.r, at.c);
     const RoadGridCell* placeholder = cell(at.r, at.c);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->AdditionalGridType, std::optional<int>(Lever_Full_Lattice));

@@ -314,7 +314,7 @@ TEST_F(CrabLiftTest, PulleyPlatformRoom) {
   EXPECT_FALSE(GP::checkPulleyCanUp({5, 8}, {}));
 
   setTerrain({". . . .", ". . . 1a", "1a 1a 1a 1a"});
-  field().createLeverGrid(2, 3);
+  createLeverGrid(2, 3);
   EXPECT_FALSE(GP::checkPulleyCanDown(trays({{3, 3}, {4, 2}}))) << "its cell is the shaft's ground";
   EXPECT_TRUE(GP::checkPulleyCanDown(trays({{3, 3}, {3, 2}}))) << "an empty shaft";
   EXPECT_TRUE(GP::checkPulleyCanDown(trays({{2, 3}}))) << "a record without blocks";

@@ -50,6 +50,7 @@ TEST(GameBlockMoveAction, FallsInHalfASecondAndABurstWaitsAFifthFirst) {
 }
 
 TEST(GameBlockAnimate, PlaysTheNumberedPicturesOnceAndEndsOnTheLast) {
+  engine::headless::HeadlessApp app;
   auto action = GameAU::GameBlockAnimate("block_luoxia_%d.png", 10, 0.05, false, false);
   auto* animate = dynamic_cast<engine::Animate*>(action.get());
   ASSERT_NE(animate, nullptr);

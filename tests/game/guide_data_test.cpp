@@ -3,6 +3,7 @@
 // terrain of the levels they lead through.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "GameData/TouchCatalogue.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
+
+// Cells read as "(x, y)" in failure messages.
+void PrintTo(const GuidePoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
 
@@ -109,6 +113,19 @@ TEST(GuideData, FindsMatchTheTouchablesAndClues) {
     }
     EXPECT_EQ(found.size(), touchables->size());
   }
+  // The finds come in the order of the touchables' numbers, which fixes their bag slots.
+  for (const auto* steps : {&GuideData_1, &GuideData_2}) {
+    std::vector<std::string> names;
+    for (const auto& s : *steps) {
+      if (s.TouchName) names.push_back(*s.TouchName);
+    }
+    const int level = steps == &GuideData_1 ? 1 : 2;
+    std::vector<std::string> expected;
+    for (int n = 1; n <= static_cast<int>(names.size()); ++n) {
+      expected.push_back(touchRecordKey(1, level, n));
+    }
+    EXPECT_EQ(names, expected) << "level 1-" << level;
+  }
 }
 
 // The blocks of level 1-1 go into empty cells: the gap of its ground and the two sides
@@ -143,7 +160,8 @@ TEST(GuideData, RoadHintPoints) {
   EXPECT_EQ(two->showRC, (GuidePoint{12, 3}));
   const GuideLooperPoint* three = returnTheGuideLooperPoint(3);
   ASSERT_NE(three, nullptr);
-  EXPECT_EQ(three->point.size(), 7u);
+  EXPECT_EQ(three->point,
+            (std::vector<GuidePoint>{{2, 2}, {3, 2}, {7, 6}, {8, 6}, {10, 4}, {11, 4}, {13, 2}}));
   EXPECT_FALSE(three->isShow);
   EXPECT_EQ(three->showTexture, "");
   EXPECT_FALSE(three->showRC);

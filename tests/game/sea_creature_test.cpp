@@ -636,7 +636,7 @@ TEST_F(SeaCreatureTest, AFillerNeverTakesACellThatHoldsABlock) {
   EXPECT_EQ(only(2, 2), stone);
   EXPECT_EQ(fillers("crab") + fillers("echinus"), 0);
   // A lever's placeholder holds no block: the filler takes the cell.
-  field().createLeverGrid(4, 2);
+  createLeverGrid(4, 2);
   auto filler = field().cloneSpecialBlock(4, 2, "octopus");
   ASSERT_TRUE(filler);
   expectFiller(4, 2, "octopus");

@@ -79,6 +79,7 @@ TEST(TableUtils, SortedKeyWalks) {
 }
 
 TEST(TableUtils, NearestRowBelow) {
+  engine::headless::HeadlessApp app;
   auto& grid = registry().RoadGridTable;
   grid.clear();
   for (int c : {2, 5, 9}) grid[4].emplace(c, RoadGridCell{});

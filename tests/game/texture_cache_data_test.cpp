@@ -2,7 +2,9 @@
 // list of scenes 3 and 5 with its folders, the paths the loaders request, and the misses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,63 @@ TEST(TextureCacheData, PicturesPerSceneAndFolder) {
   }
 }
 
+// A group written as "prefix count, prefix count, ...".
+TextureCacheGroup groupOf(const std::string& text) {
+  TextureCacheGroup group;
+  std::istringstream in(text);
+  std::string prefix;
+  int frames = 0;
+  while (in >> prefix >> frames) {
+    EXPECT_TRUE(group.emplace(prefix, frames).second) << "twice in one group: " << prefix;
+    in >> std::ws;
+    if (in.peek() == ',') in.get();
+  }
+  return group;
+}
+
+// Every prefix with its frame count, folder by folder: a misspelt prefix or two counts
+// traded within a folder keep the totals but name pictures that are not there.
+TEST(TextureCacheData, PrefixesAndFrameCountsOfEveryList) {
+  struct Row {
+    int scene;
+    const char* sky;
+    const char* wilderness;
+    const char* walking;
+  };
+  const Row rows[] = {
+      {1, "xiugai 3, xinjia 1, mingheguodu 1", "xiugai1 20", "xiugai 13"},
+      {2, "minghetianjia 1, mountain 1, sky3 1, skybg 1, xinjia 1, xiugai 1",
+       "islet 4, meadow2 1, meadowB 2, mingheguodu 6, minghetianjia 13, newB 1, palacelantern 5, "
+       "smog 1",
+       "WL 5, minghetianjia 10, shuijingkuang 4"},
+      {3, "caoyuan 1, cloud 2, skybg 1, star 4, ocean 1, skybg4 1, skybg5 1",
+       "meadowA 2, Mushroom 2, tower 4, tree1 6, tree2 6, tree3 6, tree4 6, tree5 6, "
+       "Triangletree1 6, Triangletree2 6, Triangletree3 6, Triangletree4 6, Triangletree5 6, "
+       "Treesandgrass2 6, Treesandgrass3 6, Faulttree 2",
+       "Nearthetree1 1, Nearthetree2 6, Treeandmushrooms2 4, Treesandgrass1 1, tudi 4, mow 1"},
+      {4, "sky 1, skybg4 4, skybg5 1, xinjia 1",
+       "building 1, clouds 1, house2 3, house3 3, house4 1, meadow 1, spray 1, street 1, "
+       "jiedaobuque 1",
+       "artocarpusaltilis 1, decorate 6, pipe 2, streetlight 3, telegraphpole 1, WL 8, "
+       "frontlight 1"},
+      {6, "ocean 4, sky8 1", "ocean 3, chenchuan 1, hetuen 4, jingyu1 1, ocean1 10, octopus 6",
+       "fengxinzi1 23, hua2 23, ocean1 18, pangxie 1, xiangrikui1 23, xiangrikui2 23, "
+       "xiangrikui3 23, xiangrikui4 23, xiaocao1 23, xiaohua1 23, xiaohua2 23"},
+      {7, "sky8 1, xinjia 3",
+       "halodrymium 32, skybg9 3, hua1 22, tengman1 23, tengman2 23, tengman3 23", ""},
+      {500, "sky 3", "zhongjing 15", "hezi 3, jinjing 29"},
+      {1000, "sky 3", "huo 7, zhongjing 7", "jinjing 40"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("scene " + std::to_string(row.scene));
+    const cacheData* list = returnTextureCacheTable(row.scene);
+    ASSERT_NE(list, nullptr);
+    const cacheData expected = {{1, groupOf(row.sky)}, {2, groupOf(row.wilderness)},
+                                {3, groupOf(row.walking)}};
+    EXPECT_EQ(*list, expected);
+  }
+}
+
 TEST(TextureCacheData, ScenesThreeAndFiveShareScene3sFolders) {
   EXPECT_EQ(returnTextureCacheTable(5), &CacheScene_3);
   EXPECT_EQ(returnTextureCacheTable(3), &CacheScene_3);
@@ -103,6 +162,12 @@ TEST(TextureCacheData, PathsNameEachFoldersPictures) {
 }
 
 TEST(TextureCacheData, ScenesWithoutAList) {
+  std::set<int> scenes;
+  for (const auto& [scene, list] : SceneTable) {
+    scenes.insert(scene);
+    EXPECT_EQ(returnTextureCacheTable(scene), list) << scene;
+  }
+  EXPECT_EQ(scenes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 500, 1000}));
   for (int scene : {0, 8, -1, 499, 501, 999, 1001}) {
     EXPECT_EQ(returnTextureCacheTable(scene), nullptr) << scene;
     EXPECT_EQ(getTextureCachePictureCount(scene), 0) << scene;

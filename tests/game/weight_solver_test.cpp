@@ -322,7 +322,7 @@ TEST_F(WeightSolverTest, ResetsReachTheBlocksOfTheListOnly) {
 
 TEST_F(WeightSolverTest, CellTests) {
   build({". . 1a", ". 1a 1a"}, {{4, 1, Block_rattan_Mass}, {5, 2, Block_rattan_Mass}}, {});
-  field().createLeverGrid(6, 1);
+  createLeverGrid(6, 1);
   addPulleyTray(7, 3, true);
   addPulleyTray(8, 4, false);
 

@@ -11,6 +11,7 @@
 #include "GameData/LevelCellCode.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
+#include "GameUtils/GameEngineSettings.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -23,6 +24,7 @@ GameFixture::GameFixture(std::filesystem::path sourceRoot) {
   engine::headless::HeadlessConfig config;
   config.design = {1334, 750};
   config.resourceRoot = std::move(sourceRoot);
+  config.settings = gameEngineSettings();
   app_ = std::make_unique<engine::headless::HeadlessApp>(config);
   engine::FileUtils::get().addSearchPath("res/");
   initGameConfig(engine::Director::get().getVisibleSize());
@@ -62,7 +64,7 @@ void GameFixture::setTerrain(const std::vector<std::string>& rowsTopFirst) {
       std::istringstream in(line);
       std::vector<std::string> codes;
       for (std::string code; in >> code;) codes.push_back(code);
-      codes.resize(16, ".");
+      codes.resize(static_cast<size_t>(gridColumnCount()), ".");
       text += "| " + std::to_string(row--) + " |";
       for (const std::string& code : codes) text += " " + code + " |";
       text += "\n";

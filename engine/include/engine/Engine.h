@@ -1,6 +1,8 @@
 #pragma once
 // Everything of the platform layer in one include.
 
+#include "engine/Context.h"
+
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

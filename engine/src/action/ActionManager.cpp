@@ -64,6 +64,38 @@ struct ActionManager::Impl {
     }
   }
 
+  // The one way actions leave a node between steps: the target's actions that match
+  // (only the first one when firstOnly) come off the tables, then the started ones
+  // stop; stopping may run code (a visibility restored) that reaches back into the
+  // manager, which must find the tables consistent. Taking every action of a node
+  // also drops its key.
+  template <class Matches>
+  void removeWhere(Node* target, Matches matches, bool firstOnly) {
+    if (!target) return;
+    auto it = byNode.find(target);
+    if (it == byNode.end()) return;
+    auto& v = it->second;
+    std::vector<Entry*> taken;
+    size_t w = 0;
+    for (size_t r = 0; r < v.size(); ++r) {
+      Entry* e = v[r];
+      if ((firstOnly && !taken.empty()) || !matches(*e->action))
+        v[w++] = e;
+      else
+        taken.push_back(e);
+    }
+    if (taken.empty()) return;
+    v.resize(w);
+    if (v.empty() && !firstOnly) byNode.erase(it);
+    for (Entry* e : taken) kill(e, false);
+    std::vector<Ptr<Action>> dying;
+    for (Entry* e : taken) {
+      if (e->started && e->action) e->action->stop();
+      if (Ptr<Action> a = release(e)) dying.push_back(std::move(a));
+    }
+    compactIfMostlyDead();
+  }
+
   // Takes the action out of a dead entry once nothing of the phase can be inside it.
   Ptr<Action> release(Entry* e) {
     if (updating) return nullptr;  // compaction releases it
@@ -134,52 +166,16 @@ Ptr<Action> ActionManager::add(Node* target, Ptr<Action> action, uint64_t addedF
 }
 
 void ActionManager::remove(Node* target, const Action* action) {
-  if (!target || !action) return;
-  Impl& m = *impl_;
-  auto it = m.byNode.find(target);
-  if (it == m.byNode.end()) return;
-  auto& v = it->second;
-  auto pos = std::find_if(v.begin(), v.end(),
-                          [&](const Impl::Entry* e) { return e->action.get() == action; });
-  if (pos == v.end()) return;
-  Impl::Entry* e = *pos;
-  m.kill(e, true);
-  if (e->started) e->action->stop();
-  Ptr<Action> dying = m.release(e);
-  m.compactIfMostlyDead();
+  if (!action) return;
+  impl_->removeWhere(target, [action](const Action& a) { return &a == action; }, true);
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
-  if (!target) return;
-  Impl& m = *impl_;
-  auto it = m.byNode.find(target);
-  if (it == m.byNode.end()) return;
-  auto& v = it->second;
-  auto pos = std::find_if(v.begin(), v.end(),
-                          [&](const Impl::Entry* e) { return e->action->getTag() == tag; });
-  if (pos == v.end()) return;
-  Impl::Entry* e = *pos;
-  m.kill(e, true);
-  if (e->started) e->action->stop();
-  Ptr<Action> dying = m.release(e);
-  m.compactIfMostlyDead();
+  impl_->removeWhere(target, [tag](const Action& a) { return a.getTag() == tag; }, true);
 }
 
 void ActionManager::removeAll(Node* target) {
-  if (!target) return;
-  Impl& m = *impl_;
-  auto it = m.byNode.find(target);
-  if (it == m.byNode.end()) return;
-  std::vector<Impl::Entry*> list = std::move(it->second);
-  m.byNode.erase(it);
-  for (Impl::Entry* e : list) m.kill(e, false);
-  // Stops may run code (a visibility restored); the tables are consistent by now.
-  std::vector<Ptr<Action>> dying;
-  for (Impl::Entry* e : list) {
-    if (e->started && e->action) e->action->stop();
-    if (Ptr<Action> a = m.release(e)) dying.push_back(std::move(a));
-  }
-  m.compactIfMostlyDead();
+  impl_->removeWhere(target, [](const Action&) { return true; }, false);
 }
 
 Ptr<Action> ActionManager::getByTag(const Node* target, int tag) const {

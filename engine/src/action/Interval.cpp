@@ -270,6 +270,42 @@ Nanos maxOf(const std::vector<Ptr<Action>>& v) {
 }
 }  // namespace
 
+namespace {
+
+// How one member of a composite came out of its share of a step.
+enum class MemberStep {
+  Waiting,   // not started: there is no time yet for a member that takes time
+  Running,   // took its share and is not done
+  Finished,  // done, and stopped
+  Halted,    // the composite itself was stopped from inside the member
+};
+
+// The one way Sequence, Repeat, RepeatForever and Spawn step a member: it starts when
+// there is time to give it (or it takes none), so it reads its start state in the frame
+// in which it first moves; it gets what is left of `remaining` up to its own end; once
+// done it stops. `owner` is the composite's target: a call-back or RemoveSelf inside
+// the member may stop the composite, which clears it, and then nothing more is done.
+MemberStep stepMember(Action& member, Node* const& owner, bool& started, Nanos& given, Nanos& remaining) {
+  Nanos room = member.getDurationNs() - given;
+  if (!started) {
+    if (remaining == 0 && room > 0) return MemberStep::Waiting;
+    started = true;
+    member.startWithTarget(owner);
+    if (!owner) return MemberStep::Halted;
+  }
+  Nanos give = std::min(remaining, room);
+  given += give;
+  remaining -= give;
+  member.step(give);
+  if (!owner) return MemberStep::Halted;
+  if (!member.isDone()) return MemberStep::Running;
+  started = false;
+  member.stop();
+  return owner ? MemberStep::Finished : MemberStep::Halted;
+}
+
+}  // namespace
+
 Sequence::Sequence(std::vector<Ptr<Action>> actions)
     : ActionInterval(0), actions_(withoutNulls(std::move(actions))) {
   durationNs_ = sumOf(actions_);
@@ -302,25 +338,9 @@ void Sequence::step(Nanos dt) {
   elapsed_ = addNs(elapsed_, dt);
   Nanos remaining = dt;
   while (index_ < actions_.size()) {
-    Action* a = actions_[index_].get();
-    Nanos room = a->getDurationNs() - given_;
-    if (!currentStarted_) {
-      // A member that takes time starts when there is time to give it, so it reads
-      // its start state in the frame in which it first moves.
-      if (remaining == 0 && room > 0) break;
-      currentStarted_ = true;
-      a->startWithTarget(target_);
-      if (!target_) return;
-    }
-    Nanos give = std::min(remaining, room);
-    given_ += give;
-    remaining -= give;
-    a->step(give);
-    if (!target_) return;  // stopped from inside the member (a call-back, RemoveSelf)
-    if (!a->isDone()) break;
-    currentStarted_ = false;
-    a->stop();
-    if (!target_) return;
+    MemberStep r = stepMember(*actions_[index_], target_, currentStarted_, given_, remaining);
+    if (r == MemberStep::Halted) return;
+    if (r != MemberStep::Finished) break;
     ++index_;
     given_ = 0;
   }
@@ -382,18 +402,13 @@ void Spawn::step(Nanos dt) {
   for (size_t i = 0; i < actions_.size(); ++i) {
     Member& m = state_[i];
     if (m.finished) continue;
-    Action* a = actions_[i].get();
-    Nanos give = std::min(dt, a->getDurationNs() - m.given);
-    m.given += give;
-    a->step(give);
-    if (!target_) return;
-    if (a->isDone()) {
+    Nanos share = dt;  // every member gets the whole step
+    MemberStep r = stepMember(*actions_[i], target_, m.started, m.given, share);
+    if (r == MemberStep::Halted) return;
+    if (r == MemberStep::Finished)
       m.finished = true;
-      a->stop();
-      if (!target_) return;
-    } else {
+    else
       all = false;
-    }
   }
   if (all) done_ = true;
 }
@@ -446,22 +461,9 @@ void Repeat::step(Nanos dt) {
   elapsed_ = addNs(elapsed_, dt);
   Nanos remaining = dt;
   while (passes_ < times_) {
-    Nanos room = inner_->getDurationNs() - given_;
-    if (!innerStarted_) {
-      if (remaining == 0 && room > 0) break;
-      innerStarted_ = true;
-      inner_->startWithTarget(target_);
-      if (!target_) return;
-    }
-    Nanos give = std::min(remaining, room);
-    given_ += give;
-    remaining -= give;
-    inner_->step(give);
-    if (!target_) return;
-    if (!inner_->isDone()) break;
-    innerStarted_ = false;
-    inner_->stop();
-    if (!target_) return;
+    MemberStep r = stepMember(*inner_, target_, innerStarted_, given_, remaining);
+    if (r == MemberStep::Halted) return;
+    if (r != MemberStep::Finished) break;
     ++passes_;
     given_ = 0;
   }
@@ -510,23 +512,11 @@ void RepeatForever::step(Nanos dt) {
   Nanos remaining = dt;
   bool zeroPass = false;
   for (;;) {
-    Nanos room = inner_->getDurationNs() - given_;
-    if (!innerStarted_) {
-      // A pass that took no time ends this step: a zero-length body runs once a frame.
-      if (zeroPass || (remaining == 0 && room > 0)) break;
-      innerStarted_ = true;
-      inner_->startWithTarget(target_);
-      if (!target_) return;
-    }
-    Nanos give = std::min(remaining, room);
-    given_ += give;
-    remaining -= give;
-    inner_->step(give);
-    if (!target_) return;
-    if (!inner_->isDone()) break;
-    innerStarted_ = false;
-    inner_->stop();
-    if (!target_) return;
+    // A pass that took no time ends this step: a zero-length body runs once a frame.
+    if (zeroPass && !innerStarted_) break;
+    MemberStep r = stepMember(*inner_, target_, innerStarted_, given_, remaining);
+    if (r == MemberStep::Halted) return;
+    if (r != MemberStep::Finished) break;
     if (given_ == 0) zeroPass = true;
     given_ = 0;
   }

@@ -1,5 +1,7 @@
 #include "engine/anim/Armature.h"
 
+#include "engine/Context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -14,9 +16,11 @@ namespace engine {
 
 namespace {
 // Held weakly: the registry never keeps an armature alive.
+struct ArmatureRegistry {
+  std::vector<WeakPtr<Armature>> armatures;
+};
 std::vector<WeakPtr<Armature>>& registry() {
-  static std::vector<WeakPtr<Armature>> r;
-  return r;
+  return Context::current("Armature").moduleState<ArmatureRegistry>().armatures;
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/anim/ArmatureDataManager.h"
 
+#include "engine/Context.h"
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,11 +17,6 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view kAliasSuffix = ".armature.json";
-
-std::unique_ptr<ArmatureDataManager>& slot() {
-  static std::unique_ptr<ArmatureDataManager> m;
-  return m;
-}
 
 bool endsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -112,13 +109,7 @@ struct ArmatureDataManager::Impl {
   }
 };
 
-ArmatureDataManager& ArmatureDataManager::get() {
-  auto& s = slot();
-  if (!s) s = std::make_unique<ArmatureDataManager>();
-  return *s;
-}
-
-void ArmatureDataManager::resetInstance() { slot().reset(); }
+ArmatureDataManager& ArmatureDataManager::get() { return Context::current("ArmatureDataManager").armatures(); }
 
 ArmatureDataManager::ArmatureDataManager() : impl_(std::make_unique<Impl>()) {}
 ArmatureDataManager::~ArmatureDataManager() = default;

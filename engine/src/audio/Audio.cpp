@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/Context.h"
+
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -8,11 +10,6 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<Audio>& slot() {
-  static std::unique_ptr<Audio> a;
-  return a;
-}
-
 bool found(std::string_view file) {
   if (file.empty()) return false;
   bool ok = hooks::resourceExists(file);
@@ -53,13 +50,7 @@ const AudioLogEntry* AudioLog::last(AudioCall c) const {
   return nullptr;
 }
 
-Audio& Audio::get() {
-  auto& s = slot();
-  if (!s) s = std::make_unique<Audio>();
-  return *s;
-}
-
-void Audio::resetInstance() { slot().reset(); }
+Audio& Audio::get() { return Context::current("Audio").audio(); }
 
 Audio::Audio() : device_(std::make_unique<NullAudioDevice>()) {}
 Audio::~Audio() = default;

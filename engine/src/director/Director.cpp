@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include "engine/Context.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,34 +14,21 @@
 
 namespace engine {
 
-namespace {
-Director* gDirector = nullptr;
+Director& Director::get() { return Context::current("Director").director(); }
+
+Director* Director::instanceIfAny() {
+  Context* c = Context::currentIfAny();
+  return c ? c->directorIfAny() : nullptr;
 }
 
-Director& Director::get() {
-  if (!gDirector) gDirector = new Director();
-  return *gDirector;
-}
-
-Director* Director::instanceIfAny() { return gDirector; }
-
-void Director::resetInstance() {
-  Director* d = gDirector;
-  if (!d) return;
-  if (d->inFrame_) {
-    // Deleting the director under its own frame loop would pull the tree away mid-phase.
-    Log::error("Director::resetInstance called inside a frame; ignored");
-    return;
-  }
+void Director::shutDown() {
   // Scenes exit and clean up while the director is still the current one, so every
   // node drops its registrations properly.
-  d->end();
-  while (!d->release_.empty()) {
-    auto v = std::move(d->release_);
-    d->release_.clear();
+  end();
+  while (!release_.empty()) {
+    auto v = std::move(release_);
+    release_.clear();
   }
-  gDirector = nullptr;
-  delete d;
 }
 
 Director::Director() = default;
@@ -179,7 +168,7 @@ void Director::end() {
 
 // ---------------------------------------------------------------- frame
 
-TextureCache& Director::textures() { return TextureCache::get(); }
+TextureCache& Director::textures() { return Context::current("TextureCache").textures(); }
 
 void Director::wireEngineModules() {
   if (modulesWired_) return;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/Context.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
@@ -27,23 +28,10 @@
 
 namespace engine::headless {
 
-void HeadlessApp::resetSingletons() {
-  // The director first: its scenes exit while every service they may call still exists.
-  Director::resetInstance();
-  AnimationCache::resetInstance();
-  SpriteFrameCache::resetInstance();
-  TextureCache::resetInstance();
-  ArmatureDataManager::resetInstance();
-  LayoutLoader::resetInstance();
-  PlaceholderManifest::resetInstance();
-  Audio::resetInstance();
-  host::HostLog::resetInstance();
-  KeyValueStore::resetInstance();
-  FileUtils::resetInstance();
-}
-
-HeadlessApp::HeadlessApp(HeadlessConfig config) : config_(std::move(config)), console_(4096, config_.echoLog) {
-  resetSingletons();
+HeadlessApp::HeadlessApp(HeadlessConfig config)
+    : config_(std::move(config)),
+      console_(4096, config_.echoLog),
+      context_(std::make_unique<Context>(config_.settings)) {
   Log::setSink(&console_);
   Clock::setFixedWallSeconds(config_.wallClockSeconds);
   Random::seed(config_.seed);
@@ -68,7 +56,7 @@ HeadlessApp::HeadlessApp(HeadlessConfig config) : config_(std::move(config)), co
 }
 
 HeadlessApp::~HeadlessApp() {
-  resetSingletons();
+  context_.reset();
   ParticleSystem::setSimulateEveryFrame(false);
   Clock::setFixedWallSeconds(std::nullopt);
   Log::setSink(nullptr);

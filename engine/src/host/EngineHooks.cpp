@@ -1,9 +1,16 @@
 #include "host/EngineHooks.h"
 
+#include "engine/Context.h"
 #include "engine/director/Director.h"
 #include "engine/res/FileUtils.h"
 
 namespace engine::hooks {
+
+const EngineSettings& settings() {
+  static const EngineSettings kNone;
+  Context* c = Context::currentIfAny();
+  return c ? c->settings() : kNone;
+}
 
 // Never makes a director: audio and host calls may come before one exists.
 uint64_t currentFrame() {

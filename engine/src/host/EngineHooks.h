@@ -10,7 +10,14 @@
 #include "engine/base/Time.h"
 #include "engine/base/Types.h"
 
+namespace engine {
+struct EngineSettings;
+}
+
 namespace engine::hooks {
+
+// What the application told the engine (empty settings when there is no context).
+const EngineSettings& settings();
 
 // Index of the frame now running (or of the last one, between frames).
 uint64_t currentFrame();

@@ -1,5 +1,7 @@
 #include "engine/host/HostLog.h"
 
+#include "engine/Context.h"
+
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -9,35 +11,11 @@
 
 namespace engine::host {
 
-namespace {
-std::unique_ptr<HostLog>& logSlot() {
-  static std::unique_ptr<HostLog> l;
-  return l;
-}
-std::unique_ptr<detail::HostState>& stateSlot() {
-  static std::unique_ptr<detail::HostState> s;
-  return s;
-}
-}  // namespace
-
 namespace detail {
-HostState& state() {
-  auto& s = stateSlot();
-  if (!s) s = std::make_unique<HostState>();
-  return *s;
-}
+HostState& state() { return Context::current("the host").moduleState<HostState>(); }
 }  // namespace detail
 
-HostLog& HostLog::get() {
-  auto& l = logSlot();
-  if (!l) l = std::make_unique<HostLog>();
-  return *l;
-}
-
-void HostLog::resetInstance() {
-  logSlot().reset();
-  stateSlot().reset();
-}
+HostLog& HostLog::get() { return Context::current("HostLog").hostLog(); }
 
 void HostLog::record(std::string_view service, std::string_view method,
                      std::vector<std::string> args) {

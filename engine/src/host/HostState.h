@@ -1,5 +1,5 @@
 #pragma once
-// Host state shared by the stand-ins; reset with HostLog::resetInstance().
+// Host state shared by the stand-ins; one per engine context.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,5 +1,7 @@
 #include "engine/host/PimVideo.h"
 
+#include "engine/Context.h"
+#include "engine/base/Log.h"
 #include "engine/host/HostLog.h"
 #include "engine/input/Touch.h"
 #include "host/EngineHooks.h"
@@ -11,10 +13,10 @@
 namespace engine::host {
 
 namespace {
-WeakPtr<PimVideo>& current() {
-  static WeakPtr<PimVideo> v;
-  return v;
-}
+struct CurrentVideo {
+  WeakPtr<PimVideo> card;
+};
+WeakPtr<PimVideo>& current() { return Context::current("PimVideo").moduleState<CurrentVideo>().card; }
 }  // namespace
 
 Ptr<PimVideo> PimVideo::getInstance() {
@@ -66,7 +68,11 @@ void PimVideo::finish() {
     auto n = weak.lock();
     if (!n || !n->isRunning()) return;
     HostLog::get().record("PimVideo", "ended");
-    callGlobal(kEndGlobal);
+    const std::string& end = hooks::settings().videoEndGlobal;
+    if (end.empty())
+      Log::once("video-end-missing", "no video end global was given to the engine: the video's end calls nothing");
+    else
+      callGlobal(end);
   });
 }
 

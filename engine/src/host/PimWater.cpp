@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Context.h"
+#include "engine/base/Log.h"
 #include "engine/host/HostLog.h"
+#include "host/EngineHooks.h"
 #include "ui/MediaDrawing.h"
 
 namespace engine::host {
@@ -15,6 +18,15 @@ std::string num(float v) {
   return b;
 }
 }  // namespace
+
+float PimWater::columnWidth() {
+  float unit = hooks::settings().waterUnit;
+  if (unit <= 0) Log::once("water-unit-missing", "no water unit was given to the engine: water has no size");
+  return unit > 0 ? unit : 0.0f;
+}
+
+// 1.4 units of y scale per column: unit / 1.4, written so that it is exact in floats.
+float PimWater::heightUnit() { return columnWidth() * 5.0f / 7.0f; }
 
 Ptr<PimWater> PimWater::create() {
   auto w = std::make_shared<PimWater>();
@@ -31,7 +43,7 @@ void PimWater::setWaterPosition(Vec2 p) {
 void PimWater::setWaterScale(float sx, float sy) {
   sx_ = sx;
   sy_ = sy;
-  setContentSize({sx * kColumnWidth, sy * kHeightUnit});
+  setContentSize({sx * columnWidth(), sy * heightUnit()});
   HostLog::get().record("PimWater", "setWaterScale", {num(sx), num(sy)});
 }
 

@@ -1,5 +1,7 @@
 #include "engine/layout/LayoutLoader.h"
 
+#include "engine/Context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -22,16 +24,7 @@ struct LoaderState {
   std::vector<LayoutLoader::Provider> providers;
 };
 
-std::unique_ptr<LoaderState>& stateSlot() {
-  static std::unique_ptr<LoaderState> s;
-  return s;
-}
-
-LoaderState& state() {
-  auto& s = stateSlot();
-  if (!s) s = std::make_unique<LoaderState>();
-  return *s;
-}
+LoaderState& state() { return Context::current("LayoutLoader").moduleState<LoaderState>(); }
 
 bool endsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -302,7 +295,5 @@ Ptr<Timeline> LayoutLoader::loadTimeline(std::string_view layoutName) {
 void LayoutLoader::addProvider(Provider provider) {
   if (provider) state().providers.push_back(std::move(provider));
 }
-
-void LayoutLoader::resetInstance() { stateSlot().reset(); }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/res/Animation.h"
 
+#include "engine/Context.h"
+
 #include "engine/res/AnimationCache.h"
 #include "engine/base/Log.h"
 
@@ -29,19 +31,9 @@ Ptr<Animation> Animation::clone() const { return std::make_shared<Animation>(*th
 // ---------------------------------------------------------------- cache
 
 namespace {
-std::unique_ptr<AnimationCache>& instanceSlot() {
-  static std::unique_ptr<AnimationCache> slot;
-  return slot;
-}
 }  // namespace
 
-AnimationCache& AnimationCache::get() {
-  auto& s = instanceSlot();
-  if (!s) s = std::make_unique<AnimationCache>();
-  return *s;
-}
-
-void AnimationCache::resetInstance() { instanceSlot().reset(); }
+AnimationCache& AnimationCache::get() { return Context::current("AnimationCache").animations(); }
 
 void AnimationCache::addAnimation(Ptr<Animation> animation, std::string name) {
   if (!animation) return;

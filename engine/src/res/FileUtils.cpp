@@ -1,5 +1,7 @@
 #include "engine/res/FileUtils.h"
 
+#include "engine/Context.h"
+
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -11,11 +13,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-std::unique_ptr<FileUtils>& instance() {
-  static std::unique_ptr<FileUtils> p;
-  return p;
-}
-
 bool hasDotDot(const fs::path& p) {
   for (const auto& part : p)
     if (part == "..") return true;
@@ -23,13 +20,7 @@ bool hasDotDot(const fs::path& p) {
 }
 }  // namespace
 
-FileUtils& FileUtils::get() {
-  auto& p = instance();
-  if (!p) p = std::make_unique<FileUtils>();
-  return *p;
-}
-
-void FileUtils::resetInstance() { instance().reset(); }
+FileUtils& FileUtils::get() { return Context::current("FileUtils").files(); }
 
 void FileUtils::setResourceRoot(fs::path root) {
   root_ = std::move(root);

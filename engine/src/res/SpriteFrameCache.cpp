@@ -1,5 +1,7 @@
 #include "engine/res/SpriteFrameCache.h"
 
+#include "engine/Context.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -8,11 +10,6 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<SpriteFrameCache>& instanceSlot() {
-  static std::unique_ptr<SpriteFrameCache> slot;
-  return slot;
-}
-
 bool endsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -25,13 +22,7 @@ std::string withoutExtension(std::string_view s) {
 }
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::get() {
-  auto& s = instanceSlot();
-  if (!s) s = std::make_unique<SpriteFrameCache>();
-  return *s;
-}
-
-void SpriteFrameCache::resetInstance() { instanceSlot().reset(); }
+SpriteFrameCache& SpriteFrameCache::get() { return Context::current("SpriteFrameCache").spriteFrames(); }
 
 std::string SpriteFrameCache::sheetAlias(std::string_view sheet) {
   if (endsWith(sheet, ".sheet.json")) return std::string(sheet);

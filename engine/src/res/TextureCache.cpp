@@ -1,5 +1,7 @@
 #include "engine/res/TextureCache.h"
 
+#include "engine/Context.h"
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -8,19 +10,9 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<TextureCache>& instanceSlot() {
-  static std::unique_ptr<TextureCache> slot;
-  return slot;
-}
 }  // namespace
 
-TextureCache& TextureCache::get() {
-  auto& s = instanceSlot();
-  if (!s) s = std::make_unique<TextureCache>();
-  return *s;
-}
-
-void TextureCache::resetInstance() { instanceSlot().reset(); }
+TextureCache& TextureCache::get() { return Context::current("TextureCache").textures(); }
 
 TextureCache::TextureCache() = default;
 TextureCache::~TextureCache() = default;

@@ -1,5 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/Context.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -20,11 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::unique_ptr<KeyValueStore>& instance() {
-  static std::unique_ptr<KeyValueStore> p;
-  return p;
-}
 
 int clampToInt(int64_t v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -68,35 +65,43 @@ KeyValueStore::~KeyValueStore() = default;
 
 // --- instances ---------------------------------------------------------------
 
-KeyValueStore& KeyValueStore::get() {
-  auto& p = instance();
-  if (!p) p = makeMemory();
-  return *p;
-}
-
-void KeyValueStore::resetInstance() { instance().reset(); }
+KeyValueStore& KeyValueStore::get() { return Context::current("KeyValueStore").store(); }
 
 KeyValueStore& KeyValueStore::useMemory() {
-  instance() = makeMemory();
-  return *instance();
+  return Context::current("KeyValueStore").setStore(makeMemory());
 }
 
 KeyValueStore& KeyValueStore::openFile(fs::path dir, KeyValueStoreOptions options) {
+  Context& context = Context::current("KeyValueStore");
   if (dir.empty()) dir = defaultSaveFolder();
-  instance() = makeFile(std::move(dir), std::move(options));
-  return *instance();
+  if (dir.empty()) {
+    Log::warn("no save folder: progress is kept in memory only");
+    return context.setStore(makeMemory());
+  }
+  return context.setStore(makeFile(std::move(dir), std::move(options)));
 }
 
 fs::path KeyValueStore::defaultSaveFolder() {
+  Context* context = Context::currentIfAny();
+  std::string name = context ? context->settings().applicationName : std::string();
+  if (name.empty()) {
+    Log::error("no application name was given to the engine: there is no default save folder");
+    return {};
+  }
+  return defaultSaveFolder(name);
+}
+
+fs::path KeyValueStore::defaultSaveFolder(std::string_view applicationName) {
+  const fs::path app{std::string(applicationName)};
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // Relative values are to be ignored, as the base-directory convention says.
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tangram-road";
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / app;
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
   }
   fs::path base = home && *home ? fs::path(home) : fs::path(".");
-  return base / ".local" / "share" / "tangram-road";
+  return base / ".local" / "share" / app;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::makeMemory() {
@@ -108,6 +113,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::makeFile(fs::path dir, KeyValueSto
   s->fileBacked_ = true;
   s->dir_ = std::move(dir);
   s->options_ = std::move(options);
+  if (s->options_.format.empty()) {
+    if (Context* context = Context::currentIfAny()) s->options_.format = context->settings().saveFormat;
+  }
   s->load();
   return s;
 }
@@ -239,7 +247,7 @@ void KeyValueStore::load() {
   auto tryBackup = [&]() {
     std::string text;
     if (savefile::readWhole(bak, text, hook) != 0) return false;
-    auto parsed = savefile::parse(text);
+    auto parsed = savefile::parse(text, options_.format);
     if (parsed.kind != savefile::Parsed::Kind::Valid) return false;
     adopt(parsed.doc, values_, extras_);
     return true;
@@ -251,6 +259,11 @@ void KeyValueStore::load() {
     Log::error("Save file " + path.string() + " could not be read (" + why +
                "); it was left as it is and nothing will be saved this session.");
   };
+  if (options_.format.empty()) {
+    // Without a format name no file can be recognised as ours, nor written as one.
+    keepInPlace("no save-format name was given to the engine");
+    return;
+  }
 
   std::string text;
   // ENOTDIR: some part of the folder path is a plain file, so there is no save either.
@@ -281,7 +294,7 @@ void KeyValueStore::load() {
     return;
   }
 
-  auto parsed = savefile::parse(text);
+  auto parsed = savefile::parse(text, options_.format);
   if (parsed.kind == savefile::Parsed::Kind::Valid) {
     adopt(parsed.doc, values_, extras_);
     report_.outcome = StoreLoadReport::Outcome::Loaded;
@@ -356,7 +369,7 @@ FlushResult KeyValueStore::writeFile() {
     } else
       entries[key] = std::get<std::string>(v);
   }
-  std::string text = savefile::compose(entries, extras_);
+  std::string text = savefile::compose(entries, extras_, options_.format);
   FlushResult r;
   std::string err = savefile::writeSafely(dir_, kFileName, text, options_.failureHook);
   if (!err.empty()) {

@@ -75,7 +75,7 @@ std::string checksumOf(const json& entries) {
   return buf;
 }
 
-Parsed parse(std::string_view text) {
+Parsed parse(std::string_view text, std::string_view formatName) {
   Parsed out;
   json doc;
   try {
@@ -91,7 +91,7 @@ Parsed parse(std::string_view text) {
   if (doc.is_discarded()) return invalid("not valid JSON");
   if (!doc.is_object()) return invalid("not a JSON object");
   auto format = doc.find("format");
-  if (format == doc.end() || !format->is_string() || format->get<std::string>() != KeyValueStore::kFormat)
+  if (format == doc.end() || !format->is_string() || format->get<std::string>() != formatName)
     return invalid("unknown format");
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer()) return invalid("no version");
@@ -118,10 +118,11 @@ Parsed parse(std::string_view text) {
   return out;
 }
 
-std::string compose(const json& entries, const std::map<std::string, std::string>& extras) {
+std::string compose(const json& entries, const std::map<std::string, std::string>& extras,
+                    std::string_view formatName) {
   using ojson = nlohmann::ordered_json;
   ojson doc = ojson::object();
-  doc["format"] = KeyValueStore::kFormat;
+  doc["format"] = std::string(formatName);
   doc["version"] = KeyValueStore::kVersion;
   // Re-parsed from the sorted dump so the file lists entries in checksum order.
   doc["entries"] = ojson::parse(compactDump(entries));

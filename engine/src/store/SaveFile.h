@@ -24,10 +24,12 @@ struct Parsed {
   std::string reason;  // for Invalid and Newer
   nlohmann::json doc;  // for Valid
 };
-Parsed parse(std::string_view text);
+// formatName: the "format" member a document must have.
+Parsed parse(std::string_view text, std::string_view formatName);
 
 // The whole document text, members in a fixed order, entries sorted.
-std::string compose(const nlohmann::json& entries, const std::map<std::string, std::string>& extras);
+std::string compose(const nlohmann::json& entries, const std::map<std::string, std::string>& extras,
+                    std::string_view formatName);
 
 using Hook = std::function<int(StoreStep, const std::filesystem::path&)>;
 

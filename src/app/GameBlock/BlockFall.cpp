@@ -11,49 +11,33 @@
 #include "GameData/RoadOtherBlockInfo.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameAU.h"
-#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/MusicManager.h"
+#include "GameUtils/RoadGrid.h"
 #include "GameUtils/TableUtils.h"
-#include "Layers/PlayerBlockLayer.h"
 
 using namespace GridTypeEnum;
 using namespace BlockMassTypeEnum;
 
 namespace {
 
-bool isUpperHalf(int t) { return t == Semi_Lattice_Left_Down || t == Semi_Lattice_Right_Down; }
-
-int halfAt(const LBlockNode& block, size_t i) {
-  return i < block.GridType.size() ? block.GridType[i] : int(Full_Lattice);
-}
-
-// Number of records in column r of the road grid.
-int columnRecords(int r) {
-  const RoadGrid& grid = registry().RoadGridTable;
-  auto col = grid.find(r);
-  return col == grid.end() ? 0 : static_cast<int>(col->second.size());
-}
-
-const RoadGridCell* cellAt(int r, int c) { return findRoadGridCell(registry().RoadGridTable, r, c); }
-
 // The cell holds the block and another one: a pair of halves.
 bool isPaired(const GridRC& cell) {
-  const RoadGridCell* record = cellAt(cell.r, cell.c);
+  const RoadGridCell* record = roadCellAt(cell.r, cell.c);
   return record && record->GridSprite.size() == 2;
 }
 
 bool holdsOnly(const GridRC& cell, const LBlockNode& block) {
-  const RoadGridCell* record = cellAt(cell.r, cell.c);
+  const RoadGridCell* record = roadCellAt(cell.r, cell.c);
   return record && record->GridSprite.size() == 1 && record->GridSprite.front().get() == &block;
 }
 
 // The column holds nothing but this cell of the block, and the cell is no pair.
 bool isAlone(const GridRC& cell, const LBlockNode& block) {
-  return columnRecords(cell.r) == 1 && cellAt(cell.r, cell.c) && !isPaired(cell) && holdsOnly(cell, block);
+  return recordsInColumn(cell.r) == 1 && roadCellAt(cell.r, cell.c) && !isPaired(cell) && holdsOnly(cell, block);
 }
 
 GameMaster* master() { return registry().gameMaster.get(); }
@@ -104,10 +88,10 @@ engine::Vec2 nodePositionFor(const LBlockNode& block, const std::vector<GridRC>&
   if (!block.isTwoCell() || cells.size() < 2) return DirectorUtils::getGameGridPoint(cells[0].r, cells[0].c);
   if (block.isHorizontal()) {
     engine::Vec2 p = DirectorUtils::getGameGridPoint(cells[0].r, cells[0].c);
-    return {p.x + 40, p.y};
+    return {p.x + HALF_GRIDWIDTH, p.y};
   }
   engine::Vec2 p = DirectorUtils::getGameGridPoint(cells[1].r, cells[1].c);
-  return {p.x, p.y + 40};
+  return {p.x, p.y + HALF_GRIDWIDTH};
 }
 
 }  // namespace BlockFall
@@ -159,10 +143,10 @@ BlockFall::GridPos LBlockNode::getGridPos(int index) {
 
   const int maxC = LessRecentlyCol(R, C0).value_or(1);
   int C = C0;
-  if (maxC == 1 && !cellAt(R, 1)) {
+  if (maxC == 1 && !roadCellAt(R, 1)) {
     C = 1;
   } else if (maxC < C0) {
-    const RoadGridCell* below = cellAt(R, maxC);
+    const RoadGridCell* below = roadCellAt(R, maxC);
     const GameMaster* gm = master();
     if (below && !below->GridSprite.empty() && below->GridSprite.front()->BlockMassType == Block_Water_Mass &&
         gm && gm->CheckGridSubmerged(*this)) {
@@ -184,7 +168,7 @@ void LBlockNode::checkTouchEndSquarePosition() {
   const GridRC own = rc.front();
   GridRC cell;
   engine::Vec2 point;
-  if (columnRecords(own.r) == 1 && holdsOnly(own, *this)) {
+  if (recordsInColumn(own.r) == 1 && holdsOnly(own, *this)) {
     cell = {own.r, emptyColumnRow(*this, own.r, own.c)};
     point = DirectorUtils::getGameGridPoint(cell.r, cell.c);
   } else {
@@ -204,7 +188,7 @@ void LBlockNode::checkTouchEndRectangularPosition() {
     const int R = cell2.r;
     GridRC low;
     engine::Vec2 point;
-    if (columnRecords(R) == 2 && !isPaired(cell1) && !isPaired(cell2)) {
+    if (recordsInColumn(R) == 2 && !isPaired(cell1) && !isPaired(cell2)) {
       low = {R, emptyColumnRow(*this, R, cell2.c)};
       point = DirectorUtils::getGameGridPoint(low.r, low.c);
     } else {
@@ -212,13 +196,13 @@ void LBlockNode::checkTouchEndRectangularPosition() {
       low = found.rc;
       point = found.point;
     }
-    TouchEndMove({point.x, point.y + 40}, {{low.r, low.c + 1}, low});
+    TouchEndMove({point.x, point.y + HALF_GRIDWIDTH}, {{low.r, low.c + 1}, low});
     return;
   }
 
   const bool paired1 = isPaired(cell1), paired2 = isPaired(cell2);
   const bool alone1 = isAlone(cell1, *this), alone2 = isAlone(cell2, *this);
-  const int records1 = columnRecords(cell1.r), records2 = columnRecords(cell2.r);
+  const int records1 = recordsInColumn(cell1.r), records2 = recordsInColumn(cell2.r);
 
   CellResult result{1, {}};
   if (alone1 && alone2) {
@@ -263,10 +247,10 @@ void LBlockNode::checkTouchEndRectangularPosition() {
   std::vector<GridRC> cells;
   if (result.index == 1) {
     cells = {at, {at.r + 1, at.c}};
-    point.x += 40;
+    point.x += HALF_GRIDWIDTH;
   } else {
     cells = {{at.r - 1, at.c}, at};
-    point.x -= 40;
+    point.x -= HALF_GRIDWIDTH;
   }
   TouchEndMove(point, cells);
 }
@@ -344,6 +328,6 @@ void LBlockNode::LeverMoveGrid(int num, bool isUp) {
   const GridRC left = rc.front();
   DirectorUtils::removeFormRoadGrid(*this);
   setMoveRCTable(num, isUp);
-  if (isUp && registry().playerBlock) registry().playerBlock->createLeverGrid(left.r, left.c);
+  if (isUp) createLeverGrid(left.r, left.c);
   leverMove(DirectorUtils::getGameGridPoint(rc.front().r, rc.front().c));
 }

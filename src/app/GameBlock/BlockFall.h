@@ -28,8 +28,8 @@ struct GridPos {
 };
 
 // The node position of a block standing in `cells`: the centre of the one cell, of
-// the left cell plus 40 px in x (horizontal pair) or of the lower cell plus 40 px in y
-// (upright pair).
+// the left cell plus half a cell in x (horizontal pair) or of the lower cell plus half
+// a cell in y (upright pair).
 engine::Vec2 nodePositionFor(const LBlockNode& block, const std::vector<GridRC>& cells);
 
 }  // namespace BlockFall

@@ -3,9 +3,9 @@
 #include <engine/scene/DrawNode.h>
 
 #include "GameUtils/DirectorUtils.h"
-#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "GameUtils/RoadGrid.h"
 #include "GameUtils/TableUtils.h"
 
 bool Debug_Block_Line = false;
@@ -108,13 +108,13 @@ void LBlockNode::setBlockRotation(int, bool) {}
 
 BlocRCPosition LBlockNode::getBlocRCPosition(int R, int C) const {
   if (isHorizontal()) {
-    if (R >= GRIDWIDTHCOUNT) R = R - 1;
+    if (R >= gridColumnCount()) R = R - 1;
     engine::Vec2 t = DirectorUtils::getGameGridPoint(R, C);
-    return {R, C, {t.x + GRIDWIDTH / 2.0f, t.y}};
+    return {R, C, {t.x + HALF_GRIDWIDTH, t.y}};
   }
   if (C <= 1) C = C + 1;
   engine::Vec2 t = DirectorUtils::getGameGridPoint(R, C);
-  return {R, C, {t.x, t.y - GRIDWIDTH / 2.0f}};
+  return {R, C, {t.x, t.y - HALF_GRIDWIDTH}};
 }
 
 std::optional<EmptyGridPos> LBlockNode::getEmptyGridPos() const {

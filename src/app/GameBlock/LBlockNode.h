@@ -157,6 +157,9 @@ class LBlockNode : public engine::Sprite {
     return BlockType == BlockTypeEnum::Block_Big_Triangle ||
            BlockType == BlockTypeEnum::Block_Parallelogram;
   }
+  // A two-cell block lying over two columns, or standing in one.
+  bool liesFlat() const { return isTwoCell() && isHorizontal(); }
+  bool isUpright() const { return isTwoCell() && !isHorizontal(); }
 
   // The half types of a shape's footprint for a rotation, flipped (parallelogram) or not.
   static std::vector<int> footprintGridType(int blockType, int rotation, bool flipped);

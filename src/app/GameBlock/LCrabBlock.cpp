@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GamePulleyUtils.h"
-#include "Layers/PlayerBlockLayer.h"
 
 engine::Ptr<LCrabBlock> LCrabBlock::create(const GameDataTable& data) {
   auto block = std::make_shared<LCrabBlock>();
@@ -14,7 +14,7 @@ engine::Ptr<LCrabBlock> LCrabBlock::create(const GameDataTable& data) {
 
 bool LCrabBlock::crabBlockLift() {
   if (isCrabLift || rc.empty()) return false;
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!field) return false;
   // The pile test decides and, when it allows the lift, has already started the pile's
   // moves and called crabLiftMove.
@@ -27,12 +27,12 @@ bool LCrabBlock::crabBlockLift() {
 
 void LCrabBlock::crabLiftMove() {
   if (rc.empty()) return;
-  if (PlayerBlockLayer* field = registry().playerBlock.get())
+  if (FieldListener* field = fieldInPlay())
     field->cloneSpecialBlock(rc.front().r, rc.front().c + 1, "crab");
 }
 
 void LCrabBlock::backCrabBlockLift() {
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!changeSprite || !field) return;
   const ChangeSpriteInfo was = *changeSprite;
   setVisible(false);

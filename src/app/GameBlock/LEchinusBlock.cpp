@@ -4,11 +4,11 @@
 #include <set>
 
 #include "GameUtils/DirectorUtils.h"
-#include "GameUtils/GameConfig.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/MusicManager.h"
-#include "Layers/PlayerBlockLayer.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace {
 
@@ -84,14 +84,14 @@ bool LEchinusBlock::searchEatEndNullGrid(const std::vector<GridRC>& cells) const
   for (const GridRC& cell : cells) {
     // A body reaching past the side of the screen, below the ground or above the top row
     // would fill cells no block can ever reach.
-    if (cell.r < 1 || cell.r > GRIDWIDTHCOUNT || cell.c < 1 || cell.c > GRIDHEIGHTCOUNT) return false;
+    if (cell.r < 1 || cell.r > gridColumnCount() || cell.c < 1 || cell.c > gridRowCount()) return false;
     if (!DirectorUtils::upGridIsNull(cell.r, cell.c)) return false;
   }
   return true;
 }
 
 void LEchinusBlock::GenerationBlock(const std::vector<GridRC>& cells) {
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!field || rc.empty() || !eatEndShapeType) return;
   for (const GridRC& cell : cells) field->cloneSpecialBlock(cell.r, cell.c, "echinus");
   setVisible(false);
@@ -99,7 +99,7 @@ void LEchinusBlock::GenerationBlock(const std::vector<GridRC>& cells) {
 }
 
 void LEchinusBlock::backGenerationBlock() {
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!changeSprite || !field) return;
   const ChangeSpriteInfo was = *changeSprite;
   setVisible(false);

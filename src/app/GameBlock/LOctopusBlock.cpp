@@ -3,19 +3,12 @@
 #include <memory>
 
 #include "GameUtils/DirectorUtils.h"
-#include "GameUtils/GameConfig.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
-#include "Layers/PlayerBlockLayer.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace {
-
-// Number of records in column r of the road grid.
-int columnRecords(int r) {
-  const RoadGrid& grid = registry().RoadGridTable;
-  auto col = grid.find(r);
-  return col == grid.end() ? 0 : static_cast<int>(col->second.size());
-}
 
 // Whether cell (r, c) shows the octopus in column `from` a side it can grip.
 bool canHold(int from, int r, int c) { return DirectorUtils::isCanbothPartieForGrid(from, r, c); }
@@ -32,7 +25,7 @@ void LOctopusBlock::checkTouchEndSquarePosition() {
   if (rc.empty()) return;
   const GridRC start = rc.front();
   GridRC landing = start;
-  if (columnRecords(start.r) == 1) {
+  if (recordsInColumn(start.r) == 1) {
     // Nothing but itself in the column: row 1, or a pulley platform hanging over it.
     landing = {start.r, 1};
     if (auto caught = PulleyGridRC(start.r, start.c, start.r, 1)) landing = *caught;
@@ -54,7 +47,7 @@ GridRC LOctopusBlock::bothPartiesGetCaught(GridRC landing, GridRC start) {
   const int R = landing.r, C = landing.c;
   // The outermost columns are never gripped while falling.
   const int L = oldR - 1 >= 2 ? LessRecentlyColFullBlock(oldR, oldR - 1, oldC) : 0;
-  const int Rt = oldR + 1 <= GRIDWIDTHCOUNT - 1 ? LessRecentlyColFullBlock(oldR, oldR + 1, oldC) : 0;
+  const int Rt = oldR + 1 <= gridColumnCount() - 1 ? LessRecentlyColFullBlock(oldR, oldR + 1, oldC) : 0;
   if (L == 0 && Rt == 0) return {R, C};
   if (L < C && Rt < C) return {R, C};
   if (L >= C && L >= Rt) {
@@ -82,7 +75,7 @@ bool LOctopusBlock::checkBothPartiesGetCaught() {
   if (!isLeftGetCaught && canHold(R, R - 1, C)) isLeftGetCaught = true;
   if (!isRightGetCaught && canHold(R, R + 1, C)) isRightGetCaught = true;
 
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!field) return false;
   if (isLeftGetCaught && !isRightGetCaught) {
     if (canHold(R, R + 2, C) && DirectorUtils::upGridIsNull(R + 1, C)) {
@@ -106,11 +99,11 @@ bool LOctopusBlock::checkBothPartiesGetCaught() {
 }
 
 void LOctopusBlock::ChainBlock(int r, int c) {
-  if (PlayerBlockLayer* field = registry().playerBlock.get()) field->cloneSpecialBlock(r, c, "octopus");
+  if (FieldListener* field = fieldInPlay()) field->cloneSpecialBlock(r, c, "octopus");
 }
 
 void LOctopusBlock::backCheckBothPartiesGetCaught() {
-  PlayerBlockLayer* field = registry().playerBlock.get();
+  FieldListener* field = fieldInPlay();
   if (!changeSprite || !field) return;
   const ChangeSpriteInfo was = *changeSprite;
   setVisible(false);

@@ -1,6 +1,6 @@
 #pragma once
-// The lever of a level: a node on the field whose two trays hold blocks. Only the tray
-// cells are here so far; the lever's pictures and tilting come with the devices.
+// The lever of a level: a node on the field whose two trays hold blocks. It keeps the
+// cells of its trays, which the placement test reads; it draws nothing and never tilts.
 #include <memory>
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ std::string encodeCellCode(const gridInfo& cell) {
 
 DecodedGrid decodeGrid(std::string_view levelKey, std::string_view text) {
   DecodedGrid grid;
-  const std::vector<GridRow> rows = splitRows(levelKey, text, 16);
+  const std::vector<GridRow> rows = splitRows(levelKey, text, static_cast<size_t>(gridColumnCount()));
   grid.topRow = rows.front().row;
   for (const GridRow& row : rows) {
     for (size_t i = 0; i < row.codes.size(); ++i) {
@@ -208,7 +209,7 @@ DecodedGrid decodeGrid(std::string_view levelKey, std::string_view text) {
 
 void fillNotGivenColumns(std::string_view levelKey, DecodedGrid& grid, int firstColumn,
                          int lastColumn, std::string_view text) {
-  if (firstColumn < 1 || lastColumn > 16 || firstColumn > lastColumn) {
+  if (firstColumn < 1 || lastColumn > gridColumnCount() || firstColumn > lastColumn) {
     throw LevelDataError(prefix(levelKey) + "designed columns out of range");
   }
   std::set<GridRC> expected;

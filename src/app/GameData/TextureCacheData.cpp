@@ -1,5 +1,7 @@
 #include "GameData/TextureCacheData.h"
 
+#include "GameUtils/GameAU.h"
+
 namespace {
 
 // Frame counts of the numbered prefixes "<stem>1" to "<stem><last>", each with `frames`.
@@ -21,13 +23,6 @@ cacheData scene3List() {
       {3, {{"Nearthetree1", 1}, {"Nearthetree2", 6}, {"Treeandmushrooms2", 4}, {"Treesandgrass1", 1},
            {"tudi", 4}, {"mow", 1}}},
   };
-}
-
-std::string fillScene(const std::string& pattern, int scene) {
-  std::string out = pattern;
-  const size_t at = out.find("%d");
-  if (at != std::string::npos) out.replace(at, 2, std::to_string(scene));
-  return out;
 }
 
 }  // namespace
@@ -85,19 +80,15 @@ const cacheData CacheScene_1000 = {
 const TextureCacheFolders TextureCacheTableCache = {
     {"Scene_%d/sky/", "Scene_%d/wilderness/", "Scene_%d/Walkinglayer/"}};
 
+const std::map<int, const cacheData*> SceneTable = {
+    {1, &CacheScene_1}, {2, &CacheScene_2}, {3, &CacheScene_3},     {4, &CacheScene_4},
+    {5, &CacheScene_3}, {6, &CacheScene_6}, {7, &CacheScene_7},     {500, &CacheScene_500},
+    {1000, &CacheScene_1000},
+};
+
 const cacheData* returnTextureCacheTable(int scene) {
-  switch (scene) {
-    case 1: return &CacheScene_1;
-    case 2: return &CacheScene_2;
-    case 3:
-    case 5: return &CacheScene_3;
-    case 4: return &CacheScene_4;
-    case 6: return &CacheScene_6;
-    case 7: return &CacheScene_7;
-    case 500: return &CacheScene_500;
-    case 1000: return &CacheScene_1000;
-    default: return nullptr;
-  }
+  auto it = SceneTable.find(scene);
+  return it == SceneTable.end() ? nullptr : it->second;
 }
 
 int getTextureCacheFolderScene(int scene) { return scene == 5 ? 3 : scene; }
@@ -124,7 +115,7 @@ std::vector<std::string> getTextureCachePaths(int scene) {
   for (int key = 1; key <= static_cast<int>(folders.size()); ++key) {
     auto group = list->find(key);
     if (group == list->end()) continue;
-    const std::string folder = fillScene(folders[key - 1], folderScene);
+    const std::string folder = GameAU::numberedName(folders[key - 1], folderScene);
     for (const auto& [prefix, frames] : group->second) {
       for (int n = 1; n <= frames; ++n) paths.push_back(folder + prefix + "_" + std::to_string(n) + ".png");
     }

@@ -29,7 +29,10 @@ struct TextureCacheFolders {
 };
 extern const TextureCacheFolders TextureCacheTableCache;
 
-// The list of scenes 1 to 7, 500 and 1000 (5 gives scene 3's); nullptr for any other.
+// The list of each scene that has one: 1 to 7, 500 and 1000, scene 5 holding scene 3's.
+extern const std::map<int, const cacheData*> SceneTable;
+
+// The list of a scene through SceneTable; nullptr for a scene without one.
 const cacheData* returnTextureCacheTable(int scene);
 
 // The scene whose folders hold a scene's pictures: 3 for scene 5, the scene itself

@@ -13,6 +13,7 @@
 #include "GameScript/ScriptParser.h"
 #include "GameScript/ScriptVerbs.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameEngineSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +94,7 @@ ScriptOutcome runScriptText(const std::string& text, const std::string& name, co
   config.resourceRoot = options.resourceRoot;
   // The save is opened once, by the window's own start-up below (prepareGameServices),
   // in the save folder of this run; until then the app's store is a memory one.
+  config.settings = gameEngineSettings();
   if (options.seed) {
     config.seed = *options.seed;
     config.wallClockSeconds = static_cast<int64_t>(*options.seed);

@@ -4,12 +4,9 @@
 
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace DirectorUtils {
-
-namespace {
-constexpr float kHalf = GRIDWIDTH / 2.0f;
-}
 
 GridRC getGameGridRC(float x, float y) {
   const engine::Size design = gameDesignSize();
@@ -17,8 +14,8 @@ GridRC getGameGridRC(float x, float y) {
   // column or row 1 either way. The upper bounds keep the last column and row.
   float sx = x - GRIDPOINT_X;
   float sy = y - GRIDPOINT_Y;
-  const float maxX = design.width - GRIDPOINT_X - 40;
-  const float maxY = design.height - GRIDPOINT_Y - 40;
+  const float maxX = design.width - GRIDPOINT_X - HALF_GRIDWIDTH;
+  const float maxY = design.height - GRIDPOINT_Y - HALF_GRIDWIDTH;
   if (sx < GRIDPOINT_X) sx = GRIDPOINT_X;
   else if (sx > maxX) sx = maxX;
   if (sy < GRIDPOINT_Y) sy = GRIDPOINT_Y;
@@ -29,8 +26,8 @@ GridRC getGameGridRC(float x, float y) {
 }
 
 engine::Vec2 getGameGridPoint(int r, int c) {
-  return {static_cast<float>(r * GRIDWIDTH - 40 + GRIDPOINT_X),
-          static_cast<float>(c * GRIDWIDTH - 40 + GRIDPOINT_Y)};
+  return {static_cast<float>(r * GRIDWIDTH - HALF_GRIDWIDTH + GRIDPOINT_X),
+          static_cast<float>(c * GRIDWIDTH - HALF_GRIDWIDTH + GRIDPOINT_Y)};
 }
 
 engine::Vec2 getGameShowGirlGridPoint(int r, int c) {
@@ -41,31 +38,31 @@ engine::Vec2 getGameShowGirlGridPoint(int r, int c) {
 gridInfoTable getGridInfoTable(int r, int c, const gridInfo& info) { return {r, c, info}; }
 
 GridVertexTable getFullLatticeVertexPoint(engine::Vec2 p, bool isRight) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   if (isRight) return {{p.x - h, p.y + h}, {p.x + h, p.y + h}, {p.x + h, p.y - h}, engine::Vec2{p.x - h, p.y - h}};
   return {{p.x + h, p.y + h}, {p.x - h, p.y + h}, {p.x - h, p.y - h}, engine::Vec2{p.x + h, p.y - h}};
 }
 
 GridVertexTable getSemiLatticeLeftUpVertexPoint(engine::Vec2 p, bool isRight) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   if (isRight) return {{p.x - h, p.y + h}, {p.x + h, p.y - h}, {p.x - h, p.y - h}, std::nullopt};
   return {{p.x + h, p.y - h}, {p.x - h, p.y + h}, {p.x - h, p.y - h}, std::nullopt};
 }
 
 GridVertexTable getSemiLatticeLeftDownVertexPoint(engine::Vec2 p, bool isRight) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   if (isRight) return {{p.x - h, p.y + h}, {p.x + h, p.y + h}, {p.x - h, p.y - h}, std::nullopt};
   return {{p.x + h, p.y + h}, {p.x - h, p.y + h}, {p.x - h, p.y - h}, std::nullopt};
 }
 
 GridVertexTable getSemiLatticeRightUpVertexPoint(engine::Vec2 p, bool isRight) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   if (isRight) return {{p.x - h, p.y - h}, {p.x + h, p.y + h}, {p.x + h, p.y - h}, std::nullopt};
   return {{p.x + h, p.y + h}, {p.x - h, p.y - h}, {p.x + h, p.y - h}, std::nullopt};
 }
 
 GridVertexTable getSemiLatticeRightDownVertexPoint(engine::Vec2 p, bool isRight) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   if (isRight) return {{p.x - h, p.y + h}, {p.x + h, p.y + h}, {p.x + h, p.y - h}, std::nullopt};
   return {{p.x + h, p.y + h}, {p.x - h, p.y + h}, {p.x + h, p.y - h}, std::nullopt};
 }
@@ -89,12 +86,7 @@ int getFullBlockGridSpriteKey(int gridType) {
 }
 
 int getFullBlockSeparate(int gridType) {
-  switch (gridType) {
-    case GridTypeEnum::Semi_Lattice_Left_Up: return GridTypeEnum::Semi_Lattice_Right_Down;
-    case GridTypeEnum::Semi_Lattice_Right_Up: return GridTypeEnum::Semi_Lattice_Left_Down;
-    case GridTypeEnum::Semi_Lattice_Right_Down: return GridTypeEnum::Semi_Lattice_Left_Up;
-    default: return GridTypeEnum::Semi_Lattice_Right_Up;
-  }
+  return isHalf(gridType) ? complementOf(gridType) : int(GridTypeEnum::Semi_Lattice_Right_Up);
 }
 
 bool blockRCTableEqual(const std::vector<GridRC>& a, const std::vector<GridRC>& b) {

@@ -13,6 +13,7 @@
 #include <engine/base/Types.h>
 
 #include "GameData/LevelRecord.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace engine {
 class Action;
@@ -20,8 +21,6 @@ class DrawNode;
 }  // namespace engine
 class LBlockNode;
 struct GameDataTable;
-
-using GridSpriteList = std::vector<engine::Ptr<LBlockNode>>;
 
 // The corner points of one cell shape. A is the end of the shape's upper walking
 // surface on the side facing the neighbour, B its other end; C (and D, full cells only)

@@ -8,12 +8,11 @@
 #include <engine/scene/DrawNode.h>
 
 #include "GameUtils/DirectorUtils.h"
-#include "GameUtils/GameConfig.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace DirectorUtils {
 
 namespace {
-constexpr float kHalf = GRIDWIDTH / 2.0f;
 const engine::Color4F kFill{1, 0, 0, 0.5f};
 const engine::Color4F kBorder{0, 0, 1, 1};
 
@@ -23,27 +22,27 @@ void outline(engine::DrawNode& node, std::vector<engine::Vec2> points) {
 }  // namespace
 
 void drawFullLattice(engine::DrawNode& node, engine::Vec2 p) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   outline(node, {{p.x - h, p.y - h}, {p.x + h, p.y - h}, {p.x + h, p.y + h}, {p.x - h, p.y + h}});
 }
 
 void drawSemiLatticeLeftUp(engine::DrawNode& node, engine::Vec2 p) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   outline(node, {{p.x - h, p.y + h}, {p.x - h, p.y - h}, {p.x + h, p.y - h}});
 }
 
 void drawSemiLatticeLeftDown(engine::DrawNode& node, engine::Vec2 p) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   outline(node, {{p.x - h, p.y + h}, {p.x + h, p.y + h}, {p.x - h, p.y - h}});
 }
 
 void drawSemiLatticeRightUp(engine::DrawNode& node, engine::Vec2 p) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   outline(node, {{p.x - h, p.y - h}, {p.x + h, p.y - h}, {p.x + h, p.y + h}});
 }
 
 void drawSemiLatticeRightDown(engine::DrawNode& node, engine::Vec2 p) {
-  const float h = kHalf;
+  const float h = HALF_GRIDWIDTH;
   outline(node, {{p.x - h, p.y + h}, {p.x + h, p.y + h}, {p.x + h, p.y - h}});
 }
 

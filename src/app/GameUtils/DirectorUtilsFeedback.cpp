@@ -22,6 +22,7 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/MusicManager.h"
+#include "GameUtils/RoadGrid.h"
 #include "Layers/PlayerBlockLayer.h"
 
 namespace DirectorUtils {
@@ -47,9 +48,9 @@ void BlockMoveEffectType(LBlockNode&, int) {}
 
 engine::Vec2 getBlockBottomPoint(const LBlockNode& block) {
   const engine::Vec2 p = block.getPosition();
-  // An upright two-cell block stands on the bottom edge of its lower cell, 80 px down.
-  const bool upright = block.isTwoCell() && !block.isHorizontal();
-  return {p.x, p.y - (upright ? 80.0f : 40.0f)};
+  // An upright two-cell block stands on the bottom edge of its lower cell, a whole cell
+  // below its node position; any other block half a cell below it.
+  return {p.x, p.y - (block.isUpright() ? GRIDWIDTH : HALF_GRIDWIDTH)};
 }
 
 namespace {
@@ -150,8 +151,9 @@ void isHaveWater(engine::Node* layer) {
     engine::Log::warn("isHaveWater: scene 2 has no water for level " + std::to_string(level));
     return;
   }
+  // Centred under the columns the water covers, at a fixed height near the bottom.
   const engine::Vec2 point{static_cast<float>((water->Blockbegin - 1) * GRIDWIDTH + GRIDPOINT_X +
-                                              water->scalex * 40),
+                                              water->scalex * HALF_GRIDWIDTH),
                            40.0f};
   layer->addChild(PimWaterNode::create(point, static_cast<float>(water->scalex), water->scaley), -2,
                   LayerTagEnum::WaterTag);

@@ -7,17 +7,16 @@
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace DirectorUtils {
 
 namespace {
-RoadGridCell* cellAt(int r, int c) { return findRoadGridCell(registry().RoadGridTable, r, c); }
-
 bool isPlayerMaterial(int mass) { return mass <= BlockMassTypeEnum::Block_Stone_Mass; }
 }  // namespace
 
 void setGameBlockGridTable(const std::map<int, engine::Ptr<LBlockNode>>& slots, int r, int c) {
-  RoadGridCell* cell = cellAt(r, c);
+  RoadGridCell* cell = roadCellAt(r, c);
   if (!cell) return;
   GridSpriteList list;
   for (int slot = 1;; ++slot) {
@@ -29,7 +28,7 @@ void setGameBlockGridTable(const std::map<int, engine::Ptr<LBlockNode>>& slots, 
 }
 
 void setGameBlockGridTable(const GridSpriteList& list, int r, int c) {
-  RoadGridCell* cell = cellAt(r, c);
+  RoadGridCell* cell = roadCellAt(r, c);
   if (!cell) return;
   GridSpriteList out;
   for (const auto& b : list) {
@@ -40,7 +39,7 @@ void setGameBlockGridTable(const GridSpriteList& list, int r, int c) {
 }
 
 const GridSpriteList* getGameBlockGridTable(int r, int c) {
-  const RoadGridCell* cell = cellAt(r, c);
+  const RoadGridCell* cell = roadCellAt(r, c);
   return cell ? &cell->GridSprite : nullptr;
 }
 
@@ -60,7 +59,7 @@ void removeFormRoadGrid(LBlockNode& block) {
   RoadGrid& grid = registry().RoadGridTable;
   for (size_t i = 0; i < block.rc.size(); ++i) {
     const int r = block.rc[i].r, c = block.rc[i].c;
-    const int t = i < block.GridType.size() ? block.GridType[i] : int(GridTypeEnum::Full_Lattice);
+    const int t = halfAt(block, i);
     auto col = grid.find(r);
     if (col == grid.end()) continue;
     auto it = col->second.find(c);
@@ -95,10 +94,10 @@ void removeRoadGridSprite(const engine::Ptr<LBlockNode>& block) {
   block->removeFromParent();
 }
 
-bool upGridIsNull(int r, int c) { return cellAt(r, c) == nullptr; }
+bool upGridIsNull(int r, int c) { return roadCellAt(r, c) == nullptr; }
 
 bool isCanbothPartieForGrid(int asking, int r, int c) {
-  const RoadGridCell* cell = cellAt(r, c);
+  const RoadGridCell* cell = roadCellAt(r, c);
   if (!cell || cell->GridSprite.empty()) return false;
   const int t = cell->GridType;
   if (t == GridTypeEnum::Full_Lattice) return true;
@@ -110,7 +109,7 @@ bool isCanbothPartieForGrid(int asking, int r, int c) {
 }
 
 bool isEatCommonBlockForGrid(int r, int c) {
-  const RoadGridCell* cell = cellAt(r, c);
+  const RoadGridCell* cell = roadCellAt(r, c);
   if (!cell || cell->GridSprite.empty()) return false;
   for (const auto& b : cell->GridSprite)
     if (b && isPlayerMaterial(b->BlockMassType)) return false;
@@ -118,7 +117,7 @@ bool isEatCommonBlockForGrid(int r, int c) {
 }
 
 bool isEatStoneBlockForGrid(int r, int c) {
-  const RoadGridCell* cell = cellAt(r, c);
+  const RoadGridCell* cell = roadCellAt(r, c);
   if (!cell || cell->GridSprite.empty()) return false;
   for (const auto& b : cell->GridSprite)
     if (b && !isPlayerMaterial(b->BlockMassType)) return false;

@@ -10,32 +10,15 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/GameLever.h"
 #include "GameUtils/DirectorUtils.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GamePulleyUtils.h"
 #include "Layers/PlayerBlockLayer.h"
-#include "Layers/TestLineLayer.h"
 
 using namespace GridTypeEnum;
 using namespace BlockMassTypeEnum;
 
 namespace {
-
-bool isHalf(int t) { return t >= Semi_Lattice_Left_Up && t <= Semi_Lattice_Right_Down; }
-
-// The half that fills a cell together with `t`; 0 for anything that is no half.
-int complementOf(int t) {
-  switch (t) {
-    case Semi_Lattice_Left_Up: return Semi_Lattice_Right_Down;
-    case Semi_Lattice_Right_Down: return Semi_Lattice_Left_Up;
-    case Semi_Lattice_Right_Up: return Semi_Lattice_Left_Down;
-    case Semi_Lattice_Left_Down: return Semi_Lattice_Right_Up;
-    default: return 0;
-  }
-}
-
-int shapeAt(const LBlockNode& block, size_t i) {
-  return i < block.GridType.size() ? block.GridType[i] : int(Full_Lattice);
-}
 
 bool holds(const RoadGridCell& cell, const LBlockNode& block) {
   for (const auto& b : cell.GridSprite)
@@ -73,14 +56,13 @@ engine::Ptr<GameMaster> GameMaster::create() { return std::make_shared<GameMaste
 
 bool GameMaster::CheckRoadNoBlock(const LBlockNode& block, bool /*isMove*/) const {
   if (block.rc.empty()) return false;
-  const RoadGrid& grid = registry().RoadGridTable;
   for (size_t i = 0; i < block.rc.size(); ++i) {
     const GridRC& cell = block.rc[i];
-    const int shape = shapeAt(block, i);
-    if (const RoadGridCell* record = findRoadGridCell(grid, cell.r, cell.c)) {
+    const int shape = halfAt(block, i);
+    if (const RoadGridCell* record = roadCellAt(cell.r, cell.c)) {
       if (record->AdditionalGridType && *record->AdditionalGridType == Lever_Full_Lattice) return false;
       if (record->GridType == Full_Lattice || shape == Full_Lattice) return false;
-      if (!isHalf(record->GridType) || complementOf(record->GridType) != shape) return false;
+      if (!areComplementary(record->GridType, shape)) return false;
     } else if (underLeverTray(cell)) {
       return false;
     }
@@ -91,19 +73,16 @@ bool GameMaster::CheckRoadNoBlock(const LBlockNode& block, bool /*isMove*/) cons
 void GameMaster::BlockNoCollision(bool isNoCollision) {
   if (isNoCollision == isCurBlockNoCollision) return;
   isCurBlockNoCollision = isNoCollision;
-  if (const auto& overlay = registry().testLineLayer) overlay->setCollisionState(isNoCollision);
+  if (FieldListener* listener = fieldListener()) listener->collisionStateChanged(isNoCollision);
 }
 
 bool GameMaster::CheckGridCanRegister(const LBlockNode& block, const std::vector<GridRC>& cells,
                                       const std::vector<int>& types) const {
-  const RoadGrid& grid = registry().RoadGridTable;
   for (size_t i = 0; i < cells.size(); ++i) {
-    const RoadGridCell* record = findRoadGridCell(grid, cells[i].r, cells[i].c);
+    const RoadGridCell* record = roadCellAt(cells[i].r, cells[i].c);
     if (!record || record->GridSprite.empty() || holds(*record, block)) continue;
-    const int shape = i < types.size() ? types[i] : int(Full_Lattice);
-    if (record->GridSprite.size() != 1 || !isHalf(record->GridType) ||
-        complementOf(record->GridType) != shape)
-      return false;
+    const int shape = halfAt(types, i);
+    if (record->GridSprite.size() != 1 || !areComplementary(record->GridType, shape)) return false;
   }
   return true;
 }
@@ -119,7 +98,7 @@ bool GameMaster::setTouchEndGridRC(const engine::Ptr<LBlockNode>& block) {
   RoadGrid& grid = registry().RoadGridTable;
   for (size_t i = 0; i < block->rc.size(); ++i) {
     const GridRC& cell = block->rc[i];
-    const int shape = shapeAt(*block, i);
+    const int shape = halfAt(*block, i);
     RoadGridCell& record = grid[cell.r][cell.c];  // made when missing
     if (holds(record, *block)) continue;
     if (!record.GridSprite.empty()) {
@@ -139,19 +118,18 @@ bool GameMaster::setTouchEndGridRC(const engine::Ptr<LBlockNode>& block) {
   return true;
 }
 
-bool GameMaster::CheckTwoGridMerge(int a, int b) const { return isHalf(a) && complementOf(a) == b; }
+bool GameMaster::CheckTwoGridMerge(int a, int b) const { return areComplementary(a, b); }
 
 void GameMaster::setBlockSupportType(const engine::Ptr<LBlockNode>& block) {
   // A vine or a special-mass block is never held up this way, and so holds nothing up.
   if (!block || !takesSupport(*block)) return;
-  const RoadGrid& grid = registry().RoadGridTable;
   if (!isSupported(*block)) {
     for (const GridRC& cell : block->rc) {
       if (cell.c == 1) {
         block->supportType = Block_Common_Mass;
         continue;
       }
-      const RoadGridCell* below = findRoadGridCell(grid, cell.r, cell.c - 1);
+      const RoadGridCell* below = roadCellAt(cell.r, cell.c - 1);
       if (!below) continue;
       for (const auto& b : below->GridSprite)
         if (b && isSupported(*b) && takesSupport(*b)) block->supportType = Block_Common_Mass;
@@ -166,15 +144,15 @@ void GameMaster::setBlockSupportType(const engine::Ptr<LBlockNode>& block) {
     other->supportType = Block_Common_Mass;
     setBlockSupportType(other);
   };
-  // A copy: the marking of others never changes this block's cells, but it keeps the
-  // walk safe should a future caller change them.
+  // A copy: the marking of others never changes this block's cells, and the walk must
+  // not depend on that.
   const std::vector<GridRC> cells = block->rc;
   for (const GridRC& cell : cells) {
-    const RoadGridCell* here = findRoadGridCell(grid, cell.r, cell.c);
+    const RoadGridCell* here = roadCellAt(cell.r, cell.c);
     if (here && here->GridSprite.size() == 2 && here->GridSprite[1] == block) passOn(here->GridSprite[0]);
   }
   for (const GridRC& cell : cells) {
-    const RoadGridCell* above = findRoadGridCell(grid, cell.r, cell.c + 1);
+    const RoadGridCell* above = roadCellAt(cell.r, cell.c + 1);
     if (!above) continue;
     const GridSpriteList blocks = above->GridSprite;
     for (const auto& b : blocks) passOn(b);

@@ -7,10 +7,10 @@
 
 #include "GameData/LevelCatalogue.h"
 #include "GameUtils/DirectorUtils.h"
+#include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/TableUtils.h"
-#include "Layers/TestRoadLineLayer.h"
 
 namespace {
 
@@ -47,7 +47,6 @@ bool GameMaster::CheckThroughRoad() {
       if (r == route.GameShowGirlRC.endRC.r) {
         drawRoute();
         setLinkRoadPoint(route.GameShowGirlPoint.endPoint);
-        // The block bag is not part of the game yet; once it is, an open bag closes here.
         return true;
       }
     }
@@ -87,7 +86,7 @@ void GameMaster::setLinkRoadPoint(engine::Vec2 point) { AllGameRoadTabel.push_ba
 
 void GameMaster::drawRoute() {
   if (AllGameRoadTabel.empty()) return;
-  if (const auto& overlay = registry().testRoadLineLayer) overlay->setRoadPointTable(AllGameRoadTabel);
+  if (FieldListener* listener = fieldListener()) listener->routeFound(AllGameRoadTabel);
 }
 
 void GameMaster::sortOutRoadTabel() {
@@ -110,8 +109,6 @@ void GameMaster::sortOutRoadTabel() {
 }
 
 void GameMaster::Gameclearance() {
-  // The exploding apple (the field's annex) is not part of the game yet; once it is, it
-  // stops and goes here, before anything else.
   m_isTouchEnable = false;
   GameRegistry& reg = registry();
   if (reg.gameMasterScheduleID != 0) {
@@ -119,6 +116,4 @@ void GameMaster::Gameclearance() {
     reg.gameMasterScheduleID = 0;
   }
   sortOutRoadTabel();
-  // The walker is not part of the game yet; once it is, its per-frame update starts
-  // here and walks the reduced route.
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The weight solver and the device rules of the field.
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -25,8 +26,8 @@ std::optional<int> disposalMirror();
 // cells are taken. Nothing when no twin is waiting.
 void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block);
 
-// One step of every tide of the level: its water rises or falls a row, carrying what
-// stands on it. Nothing in a level without a tide.
+// The tide step a block's first rest makes. A tide's water rises or falls a row with
+// what stands on it; the field keeps no tide records, so the step moves nothing.
 void disposalWaterGrid();
 
 }  // namespace GamePulleyUtils
@@ -54,6 +55,21 @@ int upwardSupport(int r, int c, int R0, int T, int F, int C0);
 int blockWeight(LBlockNode& block, int r, int c, int R0, int T, int F, int C0);
 // One block of the upward walk: 1 when it rises, else 0; marks it.
 int blockUpward(LBlockNode& block, int r, int c, int R0, int T, int F, int C0);
+// The mark of a block that rises with the pile, in the upward walk and the crab walk:
+// counted (Calculating_Have_Judged), with the move flag F.
+void markRising(LBlockNode& block, int F);
+
+// The climb the three walks (down, upward and the crab's) share. A step walks one cell
+// and gives the count it found there and above; a visit judges one block of the cell
+// being walked, marks it, and gives 1 when it counts, else 0.
+using PileStep = std::function<int(int r, int c)>;
+using PileVisit = std::function<int(LBlockNode& block)>;
+// A block alone in cell (r, c): one not judged yet is visited, and when it counts the
+// walk goes on to its far cell (a flat block's) and then up; one already counted passes
+// the walk on up; any other mark ends it. The count found, the block included.
+int climbAlone(LBlockNode& block, int r, int c, const PileVisit& visit, const PileStep& step);
+// The walk of a flat block's far cell, seen from its cell (r, c); 0 for any other block.
+int walkFar(const LBlockNode& block, int r, int c, const PileStep& step);
 
 // Every block of RoadBlockTable becomes Calculating_Not_Judged.
 void notJudgedGrid();

@@ -9,7 +9,6 @@
 
 #include "GameBlock/LBlockNode.h"
 #include "GameBlock/LCrabBlock.h"
-#include "GameUtils/GameConfig.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
@@ -25,15 +24,6 @@ namespace GamePulleyUtils {
 
 namespace {
 
-const RoadGridCell* cellAt(int r, int c) { return findRoadGridCell(registry().RoadGridTable, r, c); }
-
-GridSpriteList blocksAt(int r, int c) {
-  const RoadGridCell* cell = cellAt(r, c);
-  return cell ? cell->GridSprite : GridSpriteList{};
-}
-
-bool liesFlat(const LBlockNode& b) { return b.isTwoCell() && b.isHorizontal(); }
-
 // What no crab can lift: a sea urchin that has grown, an octopus holding on to a
 // neighbour (its fillers hold both sides), and terrain.
 bool forbidsLift(const LBlockNode& b) {
@@ -43,30 +33,6 @@ bool forbidsLift(const LBlockNode& b) {
 }
 
 void veto() { crabIsSupport = false; }
-
-void rise(LBlockNode& b, int F) {
-  b.calculatingWeight = Calculating_Have_Judged;
-  b.moveUpType = F;
-}
-
-bool isHalf(int t) { return t >= Semi_Lattice_Left_Up && t <= Semi_Lattice_Right_Down; }
-
-bool complementary(int a, int b) {
-  return (a == Semi_Lattice_Left_Up && b == Semi_Lattice_Right_Down) ||
-         (a == Semi_Lattice_Right_Down && b == Semi_Lattice_Left_Up) ||
-         (a == Semi_Lattice_Right_Up && b == Semi_Lattice_Left_Down) ||
-         (a == Semi_Lattice_Left_Down && b == Semi_Lattice_Right_Up);
-}
-
-int halfOf(const LBlockNode& b, size_t i) { return i < b.GridType.size() ? b.GridType[i] : int(Full_Lattice); }
-
-// The half with which a resting block covers the cell, from its own footprint; the
-// cell's type when the block does not list the cell.
-int halfIn(const LBlockNode& b, const GridRC& cell, const RoadGridCell& record) {
-  for (size_t i = 0; i < b.rc.size(); ++i)
-    if (b.rc[i] == cell) return halfOf(b, i);
-  return record.GridSprite.size() == 1 ? record.GridType : int(Full_Lattice);
-}
 
 // The flagged blocks of RoadBlockTable, in its order: up one row for the up flag, else
 // down one row for the down flag (when one is given).
@@ -100,9 +66,12 @@ bool checkMovesCanRegister(const std::vector<PlannedMove>& moves, const std::vec
     auto found = after.find(cell);
     if (found != after.end()) return found->second;
     std::vector<int>& halves = after[cell];
-    if (const RoadGridCell* record = cellAt(cell.r, cell.c))
+    if (const RoadGridCell* record = roadCellAt(cell.r, cell.c))
       for (const auto& b : record->GridSprite)
-        if (b && !moving.count(b.get())) halves.push_back(halfIn(*b, cell, *record));
+        if (b && !moving.count(b.get()))
+          // A block that does not list the cell covers it with the cell's own type.
+          halves.push_back(halfIn(*b, cell).value_or(record->GridSprite.size() == 1 ? record->GridType
+                                                                                     : int(Full_Lattice)));
     return halves;
   };
   for (const PlannedMove& m : moves) {
@@ -110,8 +79,8 @@ bool checkMovesCanRegister(const std::vector<PlannedMove>& moves, const std::vec
     for (size_t i = 0; i < b.rc.size(); ++i) {
       const GridRC to{b.rc[i].r, b.rc[i].c + m.rows};
       // Nothing is moved off the grid, above its top row or under its bottom row.
-      if (to.c < 1 || to.c > GRIDHEIGHTCOUNT) return false;
-      residents(to).push_back(halfOf(b, i));
+      if (to.c < 1 || to.c > gridRowCount()) return false;
+      residents(to).push_back(halfAt(b, i));
     }
   }
   for (const GridRC& cell : extraFull) residents(cell).push_back(Full_Lattice);
@@ -119,7 +88,7 @@ bool checkMovesCanRegister(const std::vector<PlannedMove>& moves, const std::vec
   for (const auto& [cell, halves] : after) {
     (void)cell;
     if (halves.size() <= 1) continue;
-    if (halves.size() > 2 || !isHalf(halves[0]) || !complementary(halves[0], halves[1])) return false;
+    if (halves.size() > 2 || !areComplementary(halves[0], halves[1])) return false;
   }
   return true;
 }
@@ -138,7 +107,7 @@ bool runPlannedMoves(const std::vector<PlannedMove>& moves, const std::vector<Gr
 // ---- the crab's lift ------------------------------------------------------------------
 
 bool isOutwardExtension(const LBlockNode& block, int r, int c, int R0) {
-  if (!liesFlat(block)) return true;
+  if (!block.liesFlat()) return true;
   const int other = getOtherRc(block, r, c).r;
   return !((r < other && other <= R0) || (R0 <= other && other < r));
 }
@@ -146,26 +115,27 @@ bool isOutwardExtension(const LBlockNode& block, int r, int c, int R0) {
 void crabSupport(int r, int c, int R0, int T, int F) {
   const GridSpriteList blocks = blocksAt(r, c);
   if (blocks.empty()) return;
-  auto walk = [&](int rr, int cc) { crabSupport(rr, cc, R0, T, F); };
-  auto walkFar = [&](const LBlockNode& b) {
-    if (!liesFlat(b)) return;
-    const GridRC other = getOtherRc(b, r, c);
-    walk(other.r, other.c);
+  // The crab walk counts nothing: its verdict is crabIsSupport.
+  const PileStep walk = [&](int rr, int cc) {
+    crabSupport(rr, cc, R0, T, F);
+    return 0;
+  };
+  // A block rises unless it is heavier than stone (which vetoes the lift) or its far half
+  // lies toward the crab's column (it is judged from that side).
+  const PileVisit rises = [&](LBlockNode& b) {
+    if (b.BlockMassType > Block_Stone_Mass) {
+      veto();
+      return 0;
+    }
+    if (!isOutwardExtension(b, r, c, R0)) return 0;
+    markRising(b, F);
+    return 1;
   };
 
   if (blocks.size() == 1) {
     LBlockNode& b = *blocks.front();
     if (forbidsLift(b)) return veto();
-    if (b.calculatingWeight == Calculating_Not_Judged) {
-      if (b.BlockMassType > Block_Stone_Mass) return veto();
-      // Its far half lies toward the crab's column: it is judged from that side.
-      if (!isOutwardExtension(b, r, c, R0)) return;
-      rise(b, F);
-      walkFar(b);
-      walk(r, c + 1);
-    } else if (b.calculatingWeight == Calculating_Have_Judged) {
-      walk(r, c + 1);
-    }
+    climbAlone(b, r, c, rises, walk);
     return;
   }
 
@@ -178,15 +148,13 @@ void crabSupport(int r, int c, int R0, int T, int F) {
     if (lower.BlockMassType > Block_Stone_Mass) {
       if (belowRises) veto();
     } else if (belowRises) {
-      rise(lower, F);
-      walkFar(lower);
+      markRising(lower, F);
+      walkFar(lower, r, c, walk);
     }
   }
   if (upper.calculatingWeight == Calculating_Not_Judged) {
-    if (upper.BlockMassType > Block_Stone_Mass) return veto();
-    if (!isOutwardExtension(upper, r, c, R0)) return;
-    rise(upper, F);
-    walkFar(upper);
+    if (rises(upper) == 0) return;
+    walkFar(upper, r, c, walk);
     walk(r, c + 1);
   } else {
     walk(r, c + 1);
@@ -249,7 +217,7 @@ bool checkPulleyCanUp(const GridRC& vertex, const std::vector<gridInfo>& trays) 
 bool checkPulleyCanDown(const std::vector<gridInfo>& trays) {
   for (const gridInfo& tray : trays) {
     if (!tray.rcTable) continue;
-    const RoadGridCell* cell = cellAt(tray.rcTable->r, tray.rcTable->c);
+    const RoadGridCell* cell = roadCellAt(tray.rcTable->r, tray.rcTable->c);
     if (cell && !cell->GridSprite.empty()) return false;
   }
   return true;

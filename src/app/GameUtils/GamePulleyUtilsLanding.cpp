@@ -29,7 +29,8 @@ void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block) {
   }
 }
 
-// The tide's rules come with the devices; until they do, a level's water stands still.
+// The field keeps no tide records, so a step has no water to move: every level's water
+// stands still.
 void disposalWaterGrid() {}
 
 }  // namespace GamePulleyUtils

@@ -26,32 +26,6 @@ List<engine::Ptr<LBlockNode>> boomChainTable;
 
 namespace {
 
-const RoadGridCell* cellAt(int r, int c) { return findRoadGridCell(registry().RoadGridTable, r, c); }
-
-// The cell's blocks, slot 1 first, or none for a missing cell. A copy: the walks must
-// not depend on the grid's vectors staying put while they recurse.
-GridSpriteList blocksAt(int r, int c) {
-  const RoadGridCell* cell = cellAt(r, c);
-  return cell ? cell->GridSprite : GridSpriteList{};
-}
-
-bool liesFlat(const LBlockNode& b) { return b.isTwoCell() && b.isHorizontal(); }
-
-// A two-cell block whose far cell lies between its cell (r) and the origin column, the
-// origin column included. An upright block never does: its other cell is in its column.
-bool liesTowardOrigin(const LBlockNode& b, int r, int c, int R0) {
-  if (!b.isTwoCell()) return false;
-  const int other = getOtherRc(b, r, c).r;
-  return (r < other && other <= R0) || (R0 <= other && other < r);
-}
-
-// The half with which the block covers cell (r, c); a full cell when it is none of its.
-int halfIn(const LBlockNode& b, int r, int c) {
-  for (size_t i = 0; i < b.rc.size(); ++i)
-    if (b.rc[i].r == r && b.rc[i].c == c) return i < b.GridType.size() ? b.GridType[i] : int(Full_Lattice);
-  return Full_Lattice;
-}
-
 void countDown(LBlockNode& b, int F) {
   b.calculatingWeight = Calculating_Have_Judged;
   b.moveDownType = F;
@@ -60,11 +34,6 @@ void countDown(LBlockNode& b, int F) {
 void heldDown(LBlockNode& b) {
   b.calculatingWeight = Calculating_Support;
   b.moveDownType = Block_Lever_normal;
-}
-
-void countUp(LBlockNode& b, int F) {
-  b.calculatingWeight = Calculating_Have_Judged;
-  b.moveUpType = F;
 }
 
 void heldUp(LBlockNode& b) {
@@ -79,38 +48,49 @@ bool halvesDoNotTouch(int r, int c) {
   const GridSpriteList above = blocksAt(r, c);
   const GridSpriteList below = blocksAt(r, c - 1);
   if (above.empty() || below.empty()) return false;
-  const int top = halfIn(*above.front(), r, c);
-  const int bottom = halfIn(*below.front(), r, c - 1);
+  // A block that does not list the cell is taken as covering it whole.
+  const int top = halfIn(*above.front(), {r, c}).value_or(Full_Lattice);
+  const int bottom = halfIn(*below.front(), {r, c - 1}).value_or(Full_Lattice);
   return (top == Semi_Lattice_Right_Down && bottom == Semi_Lattice_Left_Up) ||
          (top == Semi_Lattice_Left_Down && bottom == Semi_Lattice_Right_Up);
 }
 
 }  // namespace
 
+// ---- the climb the walks share -------------------------------------------------------
+
+int walkFar(const LBlockNode& block, int r, int c, const PileStep& step) {
+  if (!block.liesFlat()) return 0;
+  const GridRC other = getOtherRc(block, r, c);
+  return step(other.r, other.c);
+}
+
+int climbAlone(LBlockNode& block, int r, int c, const PileVisit& visit, const PileStep& step) {
+  switch (block.calculatingWeight) {
+    case Calculating_Not_Judged: {
+      if (visit(block) == 0) return 0;
+      // The far cell first, then the cell above.
+      const int sum = 1 + walkFar(block, r, c, step);
+      return sum + step(r, c + 1);
+    }
+    case Calculating_Have_Judged: return step(r, c + 1);
+    default: return 0;
+  }
+}
+
 // ---- the down walk -------------------------------------------------------------------
 
 int extrusionWeight(int r, int c, int R0, int T, int F, int C0) {
   const GridSpriteList blocks = blocksAt(r, c);
   if (blocks.empty()) return 0;
-  auto walk = [&](int rr, int cc) { return extrusionWeight(rr, cc, R0, T, F, C0); };
+  const PileStep walk = [&](int rr, int cc) { return extrusionWeight(rr, cc, R0, T, F, C0); };
+  const PileVisit presses = [&](LBlockNode& b) { return blockWeight(b, r, c, R0, T, F, C0); };
 
   if (blocks.size() == 1) {
     LBlockNode& b = *blocks.front();
     // Terrain, water and device cells hold the pile themselves: the load ends there.
     if (b.BlockMassType >= Block_Common_Mass) return 0;
-    switch (b.calculatingWeight) {
-      case Calculating_Not_Judged: {
-        if (blockWeight(b, r, c, R0, T, F, C0) == 0) return 0;
-        int sum = 1;
-        if (liesFlat(b)) {
-          const GridRC other = getOtherRc(b, r, c);
-          sum += walk(other.r, other.c);
-        }
-        return sum + walk(r, c + 1);
-      }
-      case Calculating_Have_Judged: return walk(r, c + 1);
-      default: return 0;
-    }
+    return climbAlone(b, r, c, presses, walk);
   }
 
   // A pair of halves: the lower one first. The upper half is weighed whatever its mark,
@@ -120,22 +100,14 @@ int extrusionWeight(int r, int c, int R0, int T, int F, int C0) {
   int sum = 0;
   int nL = 0;
   if (lower.calculatingWeight == Calculating_Not_Judged) {
-    nL = blockWeight(lower, r, c, R0, T, F, C0);
+    nL = presses(lower);
   } else if (lower.calculatingWeight == Calculating_Have_Judged) {
-    if (blockWeight(upper, r, c, R0, T, F, C0) == 1) sum += 1 + walk(r, c + 1);
+    if (presses(upper) == 1) sum += 1 + walk(r, c + 1);
   }
   if (nL == 1) {
-    sum += 1;
-    if (liesFlat(lower)) {
-      const GridRC other = getOtherRc(lower, r, c);
-      sum += walk(other.r, other.c);
-    }
-    if (blockWeight(upper, r, c, R0, T, F, C0) == 1) {
-      sum += 1;
-      if (liesFlat(upper)) {
-        const GridRC other = getOtherRc(upper, r, c);
-        sum += walk(other.r, other.c);
-      }
+    sum += 1 + walkFar(lower, r, c, walk);
+    if (presses(upper) == 1) {
+      sum += 1 + walkFar(upper, r, c, walk);
       sum += walk(r, c + 1);
     }
   }
@@ -147,7 +119,8 @@ int blockWeight(LBlockNode& b, int r, int c, int R0, int T, int F, int C0) {
     countDown(b, F);
     return 1;
   }
-  if (liesTowardOrigin(b, r, c, R0)) return 0;
+  // Its far cell lies toward the origin: it is judged from that side.
+  if (!isOutwardExtension(b, r, c, R0)) return 0;
   const GridRC other = getOtherRc(b, r, c);
 
   // Its far half is the upper half of a pair whose lower half stands on the ground.
@@ -184,46 +157,36 @@ int blockWeight(LBlockNode& b, int r, int c, int R0, int T, int F, int C0) {
 
 // ---- the upward walk -----------------------------------------------------------------
 
+void markRising(LBlockNode& b, int F) {
+  b.calculatingWeight = Calculating_Have_Judged;
+  b.moveUpType = F;
+}
+
 int upwardSupport(int r, int c, int R0, int T, int F, int C0) {
   const GridSpriteList blocks = blocksAt(r, c);
   if (blocks.empty()) return 0;
-  auto walk = [&](int rr, int cc) { return upwardSupport(rr, cc, R0, T, F, C0); };
-  auto walkFar = [&](const LBlockNode& b) {
-    if (!liesFlat(b)) return 0;
-    const GridRC other = getOtherRc(b, r, c);
-    return walk(other.r, other.c);
-  };
+  const PileStep walk = [&](int rr, int cc) { return upwardSupport(rr, cc, R0, T, F, C0); };
+  const PileVisit rises = [&](LBlockNode& b) { return blockUpward(b, r, c, R0, T, F, C0); };
 
   // Here terrain and device cells are judged like blocks: they are lifted with the pile.
-  if (blocks.size() == 1) {
-    LBlockNode& b = *blocks.front();
-    switch (b.calculatingWeight) {
-      case Calculating_Not_Judged: {
-        if (blockUpward(b, r, c, R0, T, F, C0) == 0) return 0;
-        int sum = 1 + walkFar(b);
-        return sum + walk(r, c + 1);
-      }
-      case Calculating_Have_Judged: return walk(r, c + 1);
-      default: return 0;
-    }
-  }
+  if (blocks.size() == 1) return climbAlone(*blocks.front(), r, c, rises, walk);
 
   LBlockNode& lower = *blocks[1];
   LBlockNode& upper = *blocks[0];
   int sum = 0;
   int nL = 0;
   if (lower.calculatingWeight == Calculating_Not_Judged) {
-    nL = blockUpward(lower, r, c, R0, T, F, C0);
+    nL = rises(lower);
   } else if (lower.calculatingWeight == Calculating_Have_Judged) {
-    if (blockUpward(upper, r, c, R0, T, F, C0) == 1) {
-      sum += 1 + walkFar(upper);
+    if (rises(upper) == 1) {
+      sum += 1 + walkFar(upper, r, c, walk);
       sum += walk(r, c + 1);
     }
   }
   if (nL == 1) {
-    sum += 1 + walkFar(lower);
-    if (blockUpward(upper, r, c, R0, T, F, C0) == 1) {
-      sum += 1 + walkFar(upper);
+    sum += 1 + walkFar(lower, r, c, walk);
+    if (rises(upper) == 1) {
+      sum += 1 + walkFar(upper, r, c, walk);
       sum += walk(r, c + 1);
     }
   } else if (upper.calculatingWeight == Calculating_Have_Judged) {
@@ -235,20 +198,21 @@ int upwardSupport(int r, int c, int R0, int T, int F, int C0) {
 
 int blockUpward(LBlockNode& b, int r, int c, int R0, int T, int F, int C0) {
   if (!b.isTwoCell()) {
-    countUp(b, F);
+    markRising(b, F);
     return 1;
   }
-  if (liesTowardOrigin(b, r, c, R0)) return 0;
+  // Its far cell lies toward the origin: it is judged from that side.
+  if (!isOutwardExtension(b, r, c, R0)) return 0;
 
   // The upper half of the pair the walk came up through rides on the lower half.
   const GridSpriteList here = blocksAt(r, c);
   if (here.size() == 2 && here[0].get() == &b) {
-    countUp(b, F);
+    markRising(b, F);
     return 1;
   }
   // What it rises from is the cell under the cell the walk came through.
   if (roadGridTableIsNull(r, c - 1) || roadGridTableSupportEqual(r, c - 1, T, R0, C0)) {
-    countUp(b, F);
+    markRising(b, F);
     return 1;
   }
   if (roadGridTableISUpward(r, c - 1)) {
@@ -256,7 +220,7 @@ int blockUpward(LBlockNode& b, int r, int c, int R0, int T, int F, int C0) {
     return 0;
   }
   if (b.calculatingWeight == Calculating_Not_Judged) {
-    countUp(b, F);
+    markRising(b, F);
     return 1;
   }
   return 0;
@@ -279,7 +243,7 @@ void notSupportGrid() {
 
 // ---- cell tests ----------------------------------------------------------------------
 
-bool roadGridTableIsNull(int r, int c) { return cellAt(r, c) == nullptr; }
+bool roadGridTableIsNull(int r, int c) { return roadCellAt(r, c) == nullptr; }
 
 bool roadGridTableSupportEqual(int r, int c, int T, int R0, int C0) {
   const GridSpriteList blocks = blocksAt(r, c);
@@ -345,7 +309,7 @@ bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
   if (!block || switches.empty()) return false;
   // An upright two-cell block stands on its own lower cell; any other block on the cell
   // under it, so the platform to look for is one row up.
-  const bool upright = block->isTwoCell() && !block->isHorizontal();
+  const bool upright = block->isUpright();
   const GridRC wanted{r, upright ? c : c + 1};
   for (const auto& [key, entry] : switches) {
     (void)key;
@@ -356,8 +320,8 @@ bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
 }
 
 bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block) {
-  // The cemetery's switch records are kept by the play scene, which the rules of the
-  // field do not reach yet; until they do no platform moves under a pile.
+  // The rules of the field keep no switch records of the cemetery, so no platform of a
+  // switch lies under a pile.
   static const std::map<int, JiguanInfo> noSwitches;
   return checkTheBlockIsSpecialJiguan(r, c, block, noSwitches);
 }

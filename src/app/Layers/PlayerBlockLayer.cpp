@@ -1,14 +1,15 @@
 #include "Layers/PlayerBlockLayer.h"
 
 #include <memory>
-#include <utility>
 
 #include "GameBlock/LBlockGrid.h"
 #include "GameCompent/GameLever.h"
 #include "GameUtils/GameEnum.h"
-#include "GameUtils/GameGlobals.h"
+#include "Layers/FieldPresenter.h"
 
 engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::create(const RoadGrid& grid) {
+  // The blocks and the rules reach the field through the presenter.
+  FieldPresenter::install();
   auto layer = std::make_shared<PlayerBlockLayer>();
   layer->initLayer(grid);
   return layer;
@@ -26,14 +27,4 @@ void PlayerBlockLayer::initLayer(const RoadGrid& grid) {
 
 engine::Ptr<GameLever> PlayerBlockLayer::getLever(int key) const {
   return std::dynamic_pointer_cast<GameLever>(getChildByTag(LayerTagEnum::LeverTag + key));
-}
-
-void PlayerBlockLayer::createLeverGrid(int r, int c) {
-  RoadGridCell cell;
-  cell.GridType = GridTypeEnum::Full_Lattice;
-  cell.BlockType = BlockTypeEnum::Block_Square;
-  cell.BlockMassType = BlockMassTypeEnum::Block_Common_Mass;
-  cell.blockPicName = "";
-  cell.AdditionalGridType = GridTypeEnum::Lever_Full_Lattice;
-  registry().RoadGridTable[r][c] = std::move(cell);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The field of the level in play: the layer that holds the terrain cells, the devices
-// and every block on the field. Only the terrain build, the block in hand, the lever
-// look-up and the sea creatures' bodies are here so far; the devices, start blocks and
-// taps come with the field.
+// The field of the level in play: the layer that holds the terrain cells and every block
+// on the field. It builds the terrain, keeps the block in hand and its mirror twin, finds
+// the levers among its children and shows the bodies of the sea creatures that acted.
 #include <optional>
 #include <string>
 
@@ -17,7 +16,8 @@ class GameLever;
 class PlayerBlockLayer : public engine::Layer {
  public:
   // A field with a terrain cell block for every record of the grid that is no lever
-  // placeholder; each block registers itself in the registry's RoadGridTable.
+  // placeholder; each block registers itself in the registry's RoadGridTable. Installs
+  // the field presenter, through which the blocks and the rules reach the field.
   static engine::Ptr<PlayerBlockLayer> create(const RoadGrid& grid);
 
   // The block in hand, or nothing.
@@ -27,10 +27,6 @@ class PlayerBlockLayer : public engine::Layer {
 
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
-
-  // Writes a lever placeholder into the road grid at (r, c), replacing any record there:
-  // a full cell no block may enter, with no block of its own.
-  void createLeverGrid(int r, int c);
 
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
   // An invisible stone square of the creature's class ("crab", "octopus", "echinus") in

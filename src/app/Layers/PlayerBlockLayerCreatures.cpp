@@ -36,10 +36,9 @@ engine::Vec2 offsetFrom(int R, int C, float dx, float dy) {
 }  // namespace
 
 engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const std::string& material) {
-  RoadGrid& grid = registry().RoadGridTable;
   // A record without blocks (a lever placeholder) gives way, as the filler takes the
   // whole cell; a cell holding a block never does.
-  if (const RoadGridCell* there = findRoadGridCell(grid, R, C); there && !there->GridSprite.empty())
+  if (const RoadGridCell* there = roadCellAt(R, C); there && !there->GridSprite.empty())
     return nullptr;
 
   GameDataTable record;
@@ -57,7 +56,7 @@ engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const 
   cell.BlockMassType = BlockMassTypeEnum::Block_Stone_Mass;
   cell.blockPicName = "";
   cell.material = material;
-  grid[R][C] = std::move(cell);
+  registry().RoadGridTable[R][C] = std::move(cell);
 
   engine::Ptr<LBlockNode> filler = DirectorUtils::getGameBlock(record);
   filler->rc = {{R, C}};
@@ -72,21 +71,14 @@ engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const 
 }
 
 ChangeSpriteInfo PlayerBlockLayer::cloneCrabSpecialSprite(int R, int C) {
-  playCreatureBody(*this, "pangxie_lift_%d.png", 11, 0.5 / 11, offsetFrom(R, C, 0, 40), false);
-  ChangeSpriteInfo info;
-  info.r = R;
-  info.c = C;
-  return info;
+  playCreatureBody(*this, "pangxie_lift_%d.png", 11, 0.5 / 11, offsetFrom(R, C, 0, HALF_GRIDWIDTH), false);
+  return ChangeSpriteInfo{R, C, std::nullopt, std::nullopt};
 }
 
 ChangeSpriteInfo PlayerBlockLayer::cloneOctopusSpecialSprite(int R, int C, bool isFilpX) {
-  playCreatureBody(*this, "octopus_stretching_%d.png", 23, 0.01, offsetFrom(R, C, isFilpX ? -40 : 40, 0),
-                   isFilpX);
-  ChangeSpriteInfo info;
-  info.r = R;
-  info.c = C;
-  info.FilpX = isFilpX;
-  return info;
+  const float side = isFilpX ? -HALF_GRIDWIDTH : HALF_GRIDWIDTH;
+  playCreatureBody(*this, "octopus_stretching_%d.png", 23, 0.01, offsetFrom(R, C, side, 0), isFilpX);
+  return ChangeSpriteInfo{R, C, isFilpX, std::nullopt};
 }
 
 std::optional<ChangeSpriteInfo> PlayerBlockLayer::cloneEchinusSpecialSprite(int R, int C, int eatEndShapeType) {
@@ -99,18 +91,14 @@ std::optional<ChangeSpriteInfo> PlayerBlockLayer::cloneEchinusSpecialSprite(int 
   };
   Body body{};
   switch (eatEndShapeType) {
-    case Shape_Right_all: body = {"echinus_all_%d.png", 19, 40, 40, false}; break;
-    case Shape_Left_all: body = {"echinus_all_%d.png", 19, -40, 40, false}; break;
-    case Shape_Right_three: body = {"echinus_left_%d.png", 15, 40, 40, true}; break;
-    case Shape_Left_three: body = {"echinus_left_%d.png", 15, -40, 40, false}; break;
-    case Shape_vertical_three: body = {"echinus_vertical_%d.png", 15, 0, 80, false}; break;
-    case Shape_vertical_two: body = {"echinus_vertical_two_%d.png", 12, 0, 40, false}; break;
+    case Shape_Right_all: body = {"echinus_all_%d.png", 19, HALF_GRIDWIDTH, HALF_GRIDWIDTH, false}; break;
+    case Shape_Left_all: body = {"echinus_all_%d.png", 19, -HALF_GRIDWIDTH, HALF_GRIDWIDTH, false}; break;
+    case Shape_Right_three: body = {"echinus_left_%d.png", 15, HALF_GRIDWIDTH, HALF_GRIDWIDTH, true}; break;
+    case Shape_Left_three: body = {"echinus_left_%d.png", 15, -HALF_GRIDWIDTH, HALF_GRIDWIDTH, false}; break;
+    case Shape_vertical_three: body = {"echinus_vertical_%d.png", 15, 0, GRIDWIDTH, false}; break;
+    case Shape_vertical_two: body = {"echinus_vertical_two_%d.png", 12, 0, HALF_GRIDWIDTH, false}; break;
     default: return std::nullopt;
   }
   playCreatureBody(*this, body.pattern, body.frames, 0.04, offsetFrom(R, C, body.dx, body.dy), body.flipX);
-  ChangeSpriteInfo info;
-  info.r = R;
-  info.c = C;
-  info.eatEndShapeType = eatEndShapeType;
-  return info;
+  return ChangeSpriteInfo{R, C, std::nullopt, eatEndShapeType};
 }

@@ -5,7 +5,7 @@
 #include <engine/director/Director.h>
 #include <engine/scene/DrawNode.h>
 
-#include "GameUtils/GameConfig.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace {
 engine::Color4F toFloat(engine::Color4B c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
@@ -34,11 +34,11 @@ void TestLineLayer::createTestLine() {
 
 std::vector<std::pair<engine::Vec2, engine::Vec2>> TestLineLayer::gridLines(engine::Size screen) {
   std::vector<std::pair<engine::Vec2, engine::Vec2>> lines;
-  for (int i = 1; i <= GRIDWIDTHCOUNT + 1; ++i) {
+  for (int i = 1; i <= gridColumnCount() + 1; ++i) {
     const float x = static_cast<float>(GRIDPOINT_X + (i - 1) * GRIDWIDTH);
     lines.push_back({{x, 0}, {x, screen.height}});
   }
-  for (int i = 1; i <= GRIDHEIGHTCOUNT + 1; ++i) {
+  for (int i = 1; i <= gridRowCount() + 1; ++i) {
     const float y = static_cast<float>(GRIDPOINT_Y + (i - 1) * GRIDWIDTH);
     lines.push_back({{0, y}, {screen.width, y}});
   }

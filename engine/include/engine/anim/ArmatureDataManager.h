@@ -42,8 +42,8 @@ struct ArmatureData {
 
 class ArmatureDataManager {
  public:
+  // The current context's one (see engine/Context.h).
   static ArmatureDataManager& get();
-  static void resetInstance();
 
   ArmatureDataManager();
   ~ArmatureDataManager();

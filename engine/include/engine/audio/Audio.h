@@ -55,8 +55,8 @@ class AudioLog {
 
 class Audio {
  public:
+  // The current context's one (see engine/Context.h).
   static Audio& get();
-  static void resetInstance();
 
   Audio();
   ~Audio();

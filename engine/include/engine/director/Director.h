@@ -31,11 +31,10 @@ enum class FramePhase { Completions = 1, Input, Actions, Playback, Updates, Time
 
 class Director {
  public:
+  // The current context's director (see engine/Context.h).
   static Director& get();
-  // The current director, or nullptr (never creates one).
+  // The current context's director, or nullptr when there is no context.
   static Director* instanceIfAny();
-  // Exits and releases the scenes and destroys the director; the next get() makes one.
-  static void resetInstance();
 
   // ---- screen ----
   // The frame (window) size in pixels; the design height follows it under FixedWidth
@@ -87,7 +86,7 @@ class Director {
   Scheduler& scheduler() { return scheduler_; }
   TouchDispatcher& touches() { return touches_; }
   ActionManager& actions() { return actions_; }
-  // The current texture cache (TextureCache::get()).
+  // The current context's texture cache.
   TextureCache& textures();
 
   // Work the other modules hook into the frame phases (async completions in phase 1,
@@ -107,7 +106,10 @@ class Director {
   ~Director();
 
  private:
+  friend class Context;
   Director();
+  // Exits and releases the scenes; the context calls it before destroying the director.
+  void shutDown();
   void runHooks(FramePhase phase, Nanos dt);
   void switchScenes(Nanos dt);
   void startScene(Ptr<Scene> scene, Transition t);

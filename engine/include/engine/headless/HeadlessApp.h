@@ -1,15 +1,17 @@
 #pragma once
 // The deterministic driver for tests: no window, no sound device, no threads. The
 // clock, the random seed and the frame step are fixed; touches are injected in design
-// coordinates and dispatched at once, between frames. The app owns every engine
-// singleton: it resets them when made and again when destroyed, so each test starts
-// clean.
+// coordinates and dispatched at once, between frames. The app owns the engine
+// context (every engine service), made with the app and destroyed with it, so each
+// test starts clean.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/base/Types.h"
@@ -39,6 +41,7 @@ struct HeadlessConfig {
   StoreKind store = StoreKind::Memory;
   std::filesystem::path saveDir;  // for StoreKind::File; empty: memory (never the real save)
   bool echoLog = false;           // also print log lines to stderr
+  EngineSettings settings;        // what the application tells the engine about itself
 };
 
 class HeadlessApp {
@@ -49,6 +52,8 @@ class HeadlessApp {
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
   const HeadlessConfig& config() const { return config_; }
+  // The engine context this app made; current while the app lives.
+  Context& context() { return *context_; }
 
   // ---- time ----
   void step(int frames = 1);
@@ -93,9 +98,9 @@ class HeadlessApp {
   static void setSnapshotter(Snapshotter s);
 
  private:
-  static void resetSingletons();
   HeadlessConfig config_;
   LogSink console_;
+  std::unique_ptr<Context> context_;
 };
 
 }  // namespace engine::headless

@@ -21,10 +21,9 @@ struct HostLogEntry {
 
 class HostLog {
  public:
+  // The current context's log; the rest of the host's state (globals, queued calls,
+  // the video length, the shake seed) lives in the context too.
   static HostLog& get();
-  // Forgets the log and every other piece of host state: globals, queued calls,
-  // the video length and the shake seed.
-  static void resetInstance();
 
   void record(std::string_view service, std::string_view method,
               std::vector<std::string> args = {});

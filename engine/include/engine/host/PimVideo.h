@@ -1,7 +1,7 @@
 #pragma once
 // The host's pre-level video: a full-screen dark card with a progress bar, shown for
-// videoSeconds() after showTheMainLayer(). When it ends, the global
-// "openTheLogoEndLayer" is called once, in the next frame's completion phase. The end
+// videoSeconds() after showTheMainLayer(). When it ends, the game global named by
+// EngineSettings::videoEndGlobal is called once, in the next frame's completion phase. The end
 // is bound to the card: if the card has left the running scene by then (its scene was
 // replaced, or it was removed), nothing is called.
 #include <string>
@@ -16,8 +16,6 @@ namespace engine::host {
 
 class PimVideo : public Node {
  public:
-  static constexpr const char* kEndGlobal = "openTheLogoEndLayer";
-
   // The card not yet shown, or a new one.
   static Ptr<PimVideo> getInstance();
   // Starts the video; a second call on the same card does nothing.

@@ -96,9 +96,6 @@ class LayoutLoader {
   static std::optional<LayoutDocument> parse(const nlohmann::json& doc, std::string_view name);
   // Builds a node tree from a document.
   static Ptr<Node> build(const LayoutDocument& doc);
-
-  // Forgets the cache and the providers.
-  static void resetInstance();
 };
 
 }  // namespace engine

@@ -11,8 +11,8 @@ namespace engine {
 
 class AnimationCache {
  public:
+  // The current context's one (see engine/Context.h).
   static AnimationCache& get();
-  static void resetInstance();
 
   void addAnimation(Ptr<Animation> animation, std::string name);
   // Never null: a missing name gives (and caches) an animation of one placeholder frame

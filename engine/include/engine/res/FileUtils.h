@@ -13,8 +13,8 @@ namespace engine {
 
 class FileUtils {
  public:
+  // The current context's one (see engine/Context.h).
   static FileUtils& get();
-  static void resetInstance();
 
   // The folder every search folder is relative to. Changing it forgets the memo.
   void setResourceRoot(std::filesystem::path root);

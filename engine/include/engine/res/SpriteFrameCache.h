@@ -16,8 +16,8 @@ namespace engine {
 
 class SpriteFrameCache {
  public:
+  // The current context's one (see engine/Context.h).
   static SpriteFrameCache& get();
-  static void resetInstance();
 
   // Loads the frames of a sheet; picture overrides the sheet's own "texture" entry.
   // Returns the number of frames added.

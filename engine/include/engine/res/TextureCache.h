@@ -24,8 +24,8 @@ class Director;
 
 class TextureCache {
  public:
+  // The current context's one (see engine/Context.h).
   static TextureCache& get();
-  static void resetInstance();
 
   TextureCache();
   ~TextureCache();

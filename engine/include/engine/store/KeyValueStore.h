@@ -49,6 +49,9 @@ struct StoreLoadReport {
 enum class StoreStep { Read, CreateFolder, WriteNew, SyncNew, Backup, Rename, SyncFolder, LinkBackup };
 
 struct KeyValueStoreOptions {
+  // The save file's "format" name; empty = the current context's saveFormat. A file
+  // store with no format name at all reads and writes nothing.
+  std::string format;
   // UTC "now" for the name of a set-aside bad file; empty = the system clock.
   std::function<std::chrono::system_clock::time_point()> now;
   // Testing: called before each step; a non-zero errno makes that step fail so.
@@ -58,22 +61,23 @@ struct KeyValueStoreOptions {
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "progress.json";
-  static constexpr const char* kFormat = "tangram-road-store";
   static constexpr int kVersion = 1;
 
-  // The current store; a memory store unless openFile() was called.
+  // The current context's store; a memory store unless openFile() was called.
   static KeyValueStore& get();
-  static void resetInstance();
-  // Replace the current store by an empty memory store.
+  // Replace the current context's store by an empty memory store.
   static KeyValueStore& useMemory();
-  // Replace the current store by the save file in dir (empty = defaultSaveFolder()),
-  // loading it now. The folder is made on the first flush.
+  // Replace the current context's store by the save file in dir (empty =
+  // defaultSaveFolder()), loading it now. The folder is made on the first flush. With
+  // no folder at all the store is kept in memory.
   static KeyValueStore& openFile(std::filesystem::path dir = {},
                                  KeyValueStoreOptions options = {});
-  // ${XDG_DATA_HOME:-$HOME/.local/share}/tangram-road
+  // ${XDG_DATA_HOME:-$HOME/.local/share}/<applicationName>, the name the current
+  // context was given; empty (after an error on the console) when it has none.
   static std::filesystem::path defaultSaveFolder();
+  static std::filesystem::path defaultSaveFolder(std::string_view applicationName);
 
-  // Stand-alone stores (tests, tools); the singleton is not touched.
+  // Stand-alone stores (tests, tools); the context's store is not touched.
   static std::unique_ptr<KeyValueStore> makeMemory();
   static std::unique_ptr<KeyValueStore> makeFile(std::filesystem::path dir,
                                                  KeyValueStoreOptions options = {});

@@ -69,7 +69,8 @@ class DesktopApp {
  public:
   static constexpr int kDesignWidth = 1334;
 
-  DesktopApp(DesktopOptions options, DesktopHooks hooks);
+  // title: the window's title (the application names it).
+  DesktopApp(DesktopOptions options, DesktopHooks hooks, std::string title = {});
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
@@ -106,6 +107,7 @@ class DesktopApp {
 
   DesktopOptions options_;
   DesktopHooks hooks_;
+  std::string title_;
   Size design_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

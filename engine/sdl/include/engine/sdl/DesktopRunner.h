@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/Context.h"
 #include "engine/base/Types.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
@@ -12,10 +13,13 @@
 
 namespace engine::sdl {
 
+// Owns the engine context of the desktop run: made with the runner (so the game can
+// set up file lookup and the store before open()), destroyed with it.
 class DesktopRunner {
  public:
-  explicit DesktopRunner(DesktopOptions options);
-  // A clean quit: flushes the store once, ends the director, closes sound and SDL.
+  DesktopRunner(DesktopOptions options, EngineSettings settings);
+  // A clean quit: ends the director, flushes the store once, closes sound and SDL,
+  // then destroys the context.
   ~DesktopRunner();
   DesktopRunner(const DesktopRunner&) = delete;
   DesktopRunner& operator=(const DesktopRunner&) = delete;
@@ -26,8 +30,10 @@ class DesktopRunner {
   int run() { return app_.run(); }
   Size designSize() const { return app_.designSize(); }
   DesktopApp& app() { return app_; }
+  Context& context() { return context_; }
 
  private:
+  Context context_;
   DesktopOptions options_;
   DesktopApp app_;
   bool opened_ = false;
