@@ -58,6 +58,14 @@ struct TestFolder {
   fs::path path;
 };
 
+// A run keeping its save in folder/save and its final state in folder/end.json.
+ScriptRunOptions savingInto(const TestFolder& folder) {
+  ScriptRunOptions o = options();
+  o.saveDir = folder.path / "save";
+  o.dumpFile = folder.path / "end.json";
+  return o;
+}
+
 std::string readFile(const fs::path& p) {
   std::ifstream in(p);
   std::ostringstream s;
@@ -301,9 +309,7 @@ TEST(ScriptRun, CommandsOutOfPlaceAreScriptErrors) {
   // The order is checked with the rest before anything runs: a late `store` leaves no
   // save and no dump behind.
   TestFolder folder;
-  ScriptRunOptions o = options();
-  o.saveDir = folder.path / "save";
-  o.dumpFile = folder.path / "end.json";
+  ScriptRunOptions o = savingInto(folder);
   ScriptOutcome late = run("store curLevel 5\nboot\ndump " + (folder.path / "mid.json").string() +
                                "\nwait 1\nstore curLevel 6\n",
                            o);
@@ -344,9 +350,7 @@ TEST(ScriptRun, TimeAdvancesInWholeFixedFrames) {
 
 TEST(ScriptRun, AGivenSaveFolderKeepsTheStoreAndADumpIsWrittenEvenOnFailure) {
   TestFolder folder;
-  ScriptRunOptions o = options();
-  o.saveDir = folder.path / "save";
-  o.dumpFile = folder.path / "end.json";
+  ScriptRunOptions o = savingInto(folder);
   ScriptOutcome r = run("store curLevel 7\nboot\ndump " + (folder.path / "mid.json").string() +
                             "\nexpect level.level == 8\n",
                         o);
