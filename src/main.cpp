@@ -62,6 +62,6 @@ int main(int argc, char** argv) {
 
 
   if (!runner.open()) return 1;
-  bootGame(runner.designSize());
+  bootGame();
   return runner.run();
 }
