@@ -20,6 +20,7 @@
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
+#include "support/BootedGame.h"
 #include "GameBoot.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
@@ -53,30 +54,7 @@ class TempDir {
   fs::path path_;
 };
 
-struct Game {
-  explicit Game(const fs::path& saveDir = {}, const fs::path& root = TR_SOURCE_ROOT) {
-    engine::headless::HeadlessConfig config;
-    config.resourceRoot = root;
-    config.settings = gameEngineSettings();
-    if (!saveDir.empty()) {
-      config.store = engine::headless::StoreKind::File;
-      config.saveDir = saveDir;
-    }
-    app = std::make_unique<engine::headless::HeadlessApp>(config);
-  }
-  ~Game() {
-    resetGameRegistry();
-    app.reset();
-    initGameConfig({1334, 750});
-  }
-  bool boot() {
-    const bool ok = bootGame();
-    app->step(1);
-    return ok;
-  }
-  engine::Scene* running() { return engine::Director::get().getRunningScene(); }
-  std::unique_ptr<engine::headless::HeadlessApp> app;
-};
+using Game = BootedGame;
 
 std::string costumeData(int type) { return std::string(DirectorUtils::playerCacheName(type)) + ".ExportJson"; }
 
