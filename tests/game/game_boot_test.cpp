@@ -26,7 +26,10 @@
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEngineSettings.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameData/TextureCacheData.h"
+#include "GameUtils/LayerManager.h"
 #include "Layers/GameChoose.h"
+#include "Layers/LoadingLayer.h"
 #include "scenes/GameScene.h"
 
 namespace fs = std::filesystem;
@@ -196,4 +199,29 @@ TEST(GameBoot, TheStartButtonStoresTheFurthestLevelAndLeadsIntoPlay) {
   }, 10));
   EXPECT_EQ(registry().gameMainControlScene, 2);
   EXPECT_EQ(registry().gameMainControlLevel, 4);
+}
+
+TEST(GameBoot, TheLoadingScreenEntersPlayOnlyOnceEveryPictureHasCompleted) {
+  for (int scene : {1, 5}) {
+    Game game;
+    engine::KeyValueStore::get().setInt("curScene", scene);
+    ASSERT_TRUE(game.boot());
+    openTheLogoEndLayer();
+    auto loading = std::dynamic_pointer_cast<LoadingLayer>(game.running()->getChildByName("loading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLocalZOrder(), 0);
+    // Nothing is requested in the frame the screen is laid.
+    EXPECT_EQ(loading->_allCount, 0);
+    game.app->step(1);
+    // Scene 5 loads the pictures of scene 3's lists.
+    EXPECT_EQ(loading->_allCount, getTextureCachePictureCount(scene == 5 ? 3 : scene)) << scene;
+    ASSERT_GT(loading->_allCount, 1);
+    for (int i = 0; i < 600 && loading->_loadedCount < loading->_allCount; ++i) {
+      EXPECT_EQ(registry().gameScene, nullptr) << scene << " after " << loading->_loadedCount;
+      game.app->step(1);
+    }
+    EXPECT_EQ(loading->_loadedCount, loading->_allCount);
+    ASSERT_NE(registry().gameScene, nullptr);
+    EXPECT_EQ(registry().gameMainControlScene, scene);
+  }
 }
