@@ -17,7 +17,6 @@
 
 namespace fs = std::filesystem;
 
-
 fs::path gameResourceRoot(const fs::path& buildTreeRoot) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
