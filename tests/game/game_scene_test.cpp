@@ -25,6 +25,7 @@
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/LayerManager.h"
 #include "Layers/BlockBagLayer.h"
+#include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "Layers/TestLineLayer.h"
@@ -72,6 +73,7 @@ TEST_F(PlayScene, TheEntryBuildsEveryChildAtItsZOrderAndTag) {
       {reg.blockbaglayer.get(), 120, engine::kNoTag},
       {s.bagButtonLayer.get(), 121, engine::kNoTag},
       {s.weatherLayer.get(), 10000, engine::kNoTag},
+      {reg.gameMMMMTouch.get(), 500000, engine::kNoTag},
   };
   for (const Child& c : children) {
     ASSERT_NE(c.node, nullptr);
@@ -223,7 +225,14 @@ TEST_F(PlayScene, TheBagButtonTakesNoTouchWhileHiddenOrWhileTheRoadIsThrough) {
   reg.gameMaster->AllGameRoadPass = false;
   reg.gameMaster->m_isTouchEnable = true;
   reg.gameMaster->m_isAnimationing = false;
+  // One confirmed drop's snapshot, which the undo takes back.
+  reg.RoadAllGridTable.emplace_back();
+  reg.RoadOtherAllBlockTable.emplace_back();
+  reg.RoadSpecialAllBlockTable.emplace_back();
   tap(button);
+  EXPECT_TRUE(reg.RoadAllGridTable.empty());
+  EXPECT_TRUE(reg.RoadOtherAllBlockTable.empty());
+  EXPECT_TRUE(reg.RoadSpecialAllBlockTable.empty());
   // The undo button of scene 1000, levels 1 and 2: the rules wait for the rebuilt field.
   EXPECT_FALSE(reg.gameMaster->m_isTouchEnable);
   EXPECT_TRUE(reg.gameMaster->m_isAnimationing);
@@ -271,10 +280,13 @@ TEST_F(PlayScene, APressReleasedOutsideTheButtonOnlyBringsBackItsPicture) {
   tap(button);
   EXPECT_TRUE(reg.blockbaglayer->_isOpen);
 
-  // In play, a release over it closes the open bag.
+  // In play, a release over it closes the open bag, and the next one opens it.
   reg.gameMaster->gameType = EnumGameRunType::Game_THROUGHBLOCK;
   tap(button);
   EXPECT_FALSE(reg.blockbaglayer->_isOpen);
+  game.app->advance(0.5);
+  tap(button);
+  EXPECT_TRUE(reg.blockbaglayer->_isOpen);
 }
 
 TEST_F(PlayScene, CluesCompleteOnceEveryBlockSharingThemIsFound) {

@@ -25,6 +25,7 @@
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/RoadGrid.h"
 #include "Layers/BlockBagLayer.h"
+#include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "Layers/TestLineLayer.h"
@@ -38,6 +39,7 @@ constexpr engine::ZOrder kParticleZOrder = 10;
 constexpr engine::ZOrder kBagZOrder = 120;
 constexpr engine::ZOrder kBagButtonZOrder = 121;
 constexpr engine::ZOrder kWeatherZOrder = 10000;
+constexpr engine::ZOrder kSteeringZOrder = 500000;
 constexpr engine::ZOrder kWalkerZOrder = LayerZOrderEnum::BGLayerZOrder + 11;
 constexpr engine::ZOrder kWalkerZOrderScene1000 = LayerZOrderEnum::OutsideLayerZOrder + 1;
 constexpr engine::ZOrder kWindZOrder = 0;
@@ -108,6 +110,9 @@ void GameScene::initWithLayer() {
   addChild(reg.testRoadLineLayer, LayerZOrderEnum::TestRoadLineLayerZOrder, LayerTagEnum::TestRoadLineLayerTag);
 
   firstStartLayer();
+
+  reg.gameMMMMTouch = GameMainTouch::create();
+  addChild(reg.gameMMMMTouch, kSteeringZOrder);
 
   createWeather();
   createFindLayer();
@@ -329,9 +334,13 @@ void GameScene::bagButtonEnded(engine::Vec2 at) {
     const int scene = store.getInt("curScene", reg.gameMainControlScene);
     if (!isUndoScene(scene)) {
       if (reg.gameMaster && reg.gameMaster->gameType == EnumGameRunType::Game_THROUGHBLOCK && reg.blockbaglayer) {
-        if (reg.blockbaglayer->_isOpen) reg.blockbaglayer->closeTheBag();
+        if (reg.blockbaglayer->_isOpen)
+          reg.blockbaglayer->closeTheBag();
+        else
+          reg.blockbaglayer->openTheBag();
       }
     } else {
+      if (reg.gameMaster) reg.gameMaster->gameGoBack();
       const int level = store.getInt("curLevel", reg.gameMainControlLevel);
       if (scene == 1000 && level != 3 && reg.gameMaster) {
         reg.gameMaster->m_isTouchEnable = false;
