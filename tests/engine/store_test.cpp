@@ -308,6 +308,32 @@ TEST_F(StoreFile, LeftoverNewFileFromACrashIsIgnored) {
   EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 6);
 }
 
+// A link left where the store writes its temporary files would carry the save into
+// whatever file it names; the store replaces such a link instead.
+TEST_F(StoreFile, LinksPlantedAtTheTemporaryNamesAreNeverWrittenThrough) {
+  std::string good = writeSave(5, "kept");
+  const fs::path victim = dir / "victim.txt";
+  spit(victim, "precious\n");
+  KeyValueStoreOptions noHardLinks;  // so that the backup goes through progress.json.bak.tmp
+  noHardLinks.failureHook = [](StoreStep st, const fs::path&) { return st == StoreStep::LinkBackup ? EPERM : 0; };
+  for (const char* name : {"progress.json.new", "progress.json.bak.tmp"}) {
+    SCOPED_TRACE(name);
+    fs::remove(dir / name);
+    fs::create_symlink(victim, dir / name);
+    auto s = KeyValueStore::makeFile(dir, noHardLinks);
+    s->setInt("curLevel", 6);
+    auto r = s->flush();
+    ASSERT_EQ(r.status, Status::Saved) << r.error;
+    s.reset();
+    EXPECT_EQ(slurp(victim), "precious\n");
+    EXPECT_FALSE(fs::is_symlink(main()));
+    EXPECT_FALSE(fs::is_symlink(bak()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name)));
+    EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 6);
+    writeSave(5, "kept");
+  }
+}
+
 TEST_F(StoreFile, FolderThatCannotBeMadeFailsTheFlushButKeepsThePlayGoing) {
   fs::path blocked = dir / "not-a-folder";
   spit(blocked, "x");
