@@ -722,18 +722,26 @@ TEST_F(StoreFile, ASecondInstanceLeavesADamagedSaveWhereItIs) {
   EXPECT_EQ(slurp(main()), "{ damaged again");
 }
 
-TEST_F(StoreFile, TwoInstancesOnAFolderNotYetMadeLeaveItToTheFirstThatSaves) {
+TEST_F(StoreFile, TwoInstancesOnAFolderNotYetMadeLeaveItToTheFirstOpened) {
+  // The second one is told at once, and stays a guest even once the first has gone:
+  // were the folder only made by a write, the one that ended last would save too.
   fs::path save = dir / "new" / "save";
   auto a = KeyValueStore::makeFile(save);
+  EXPECT_TRUE(fs::is_directory(save)) << "made at open, so that it can be locked";
   auto b = KeyValueStore::makeFile(save);
   EXPECT_EQ(a->loadReport().outcome, Outcome::FirstRun);
   EXPECT_EQ(b->loadReport().outcome, Outcome::FirstRun);
+  EXPECT_FALSE(a->loadReport().folderInUse);
+  EXPECT_TRUE(b->loadReport().folderInUse);
+  EXPECT_EQ(sink.count("Another instance of the game is using the save folder"), 1u);
   a->setInt("curLevel", 3);
   b->setInt("curLevel", 4);
   ASSERT_EQ(a->flush().status, Status::Saved);
-  EXPECT_EQ(b->flush().status, Status::NotWritten);
   a.reset();
+  EXPECT_EQ(b->flush().status, Status::NotWritten);
+  b.reset();
   EXPECT_EQ(KeyValueStore::makeFile(save)->getInt("curLevel"), 3);
+  EXPECT_EQ(sink.count("Another instance of the game is using the save folder"), 1u);
 }
 
 TEST_F(StoreFile, OpeningTheContextsOwnFolderAgainKeepsItWritable) {
