@@ -29,6 +29,9 @@ class GameMaster {
  public:
   static engine::Ptr<GameMaster> create();
 
+  // The play state; the background strip and the level start set it.
+  int gameType = EnumGameRunType::Game_RUNING;
+
   // True while the block in hand may be dropped where it stands.
   bool isCurBlockNoCollision = false;
   // False while a drop is being resolved.
