@@ -160,6 +160,11 @@ TEST_F(BackgroundStripTest, LevelOneOfSceneOneStartsExactly445FramesAfterTheScro
   EXPECT_NEAR(strip("skyA")->gameBGTabel[0]->getPositionX(), -444.67, 0.01);
   EXPECT_NEAR(strip("wildernessA")->gameBGTabel[0]->getPositionX(), -889.33, 0.01);
   EXPECT_NEAR(strip("wildernessc")->gameBGTabel[0]->getPositionX(), -889.33, 0.01);
+  // Every strip but the sky plays its segments' timelines.
+  EXPECT_EQ(strip("skyA")->gameBGTabel[0]->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(strip("wildernessA")->gameBGTabel[0]->getNumberOfRunningActions(), 1u);
+  EXPECT_EQ(strip("wildernessA")->_frame, 55);
+  EXPECT_EQ(strip("wildernessc")->_frame, 25);
   // The field of level 1 is built on walking segment 3 when the strip is made.
   ASSERT_TRUE(registry().playerBlock);
   EXPECT_EQ(registry().playerBlock->getParent(), strip("WalkinglayerB")->gameBGTabel[1].get());
