@@ -21,6 +21,7 @@
 #include "GameCompent/Balloon.h"
 #include "GameCompent/GetBlockByNote.h"
 #include "GameData/SceneLevelData.h"
+#include "GameData/SceneryLayouts.h"
 #include "GameData/TouchInfo.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
@@ -271,6 +272,31 @@ TEST_F(BackgroundStripTest, SkyOfLevelSevenFourRunsPastItsLastSegmentIntoSceneOn
   EXPECT_EQ(sky->_maxScene, 1);
   EXPECT_EQ(sky->curTotalSceneCount, 1);
   EXPECT_EQ(sky->totalSceneCount, 4);
+}
+
+TEST_F(BackgroundStripTest, LevelOneOneOfTheLandscapeFilesItsTouchablesAndKeepsThemToTheStart) {
+  installSceneryLayouts();
+  enter(1, 1);
+  auto names = [](const List<engine::Ptr<engine::Node>>& list) {
+    std::vector<std::string> out;
+    for (int i = list.first(); i <= list.last(); ++i) out.push_back(list[i]->getName());
+    return out;
+  };
+  using V = std::vector<std::string>;
+  const GameSceneLists& l = host().lists;
+  EXPECT_EQ(names(l.TouchSpriteTable), (V{"Touch1_1_1", "Touch1_1_2", "Touch1_1_3"}));
+  EXPECT_EQ(names(l.CluesTable), V{"shujia1"});
+  for (int i = l.TouchSpriteTable.first(); i <= l.TouchSpriteTable.last(); ++i) {
+    const TouchInfo* r = l.TouchSpriteTable[i]->extra<TouchInfo>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->curLevel, 1);
+  }
+  host().openAllSchedule();
+  app().step(445);
+  ASSERT_EQ(host().starts, 1);
+  // Segment 2 had no touchables; the level's three are still there, on segment 3.
+  EXPECT_EQ(names(l.TouchSpriteTable), (V{"Touch1_1_1", "Touch1_1_2", "Touch1_1_3"}));
+  EXPECT_EQ(l.CluesNumTable.getSize(), 3);
 }
 
 // A segment layout of the scan test, one child per user-data text.

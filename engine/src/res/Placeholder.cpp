@@ -110,14 +110,23 @@ std::string str(const nlohmann::json& j, const char* key, const std::vector<std:
   return glob::substitute(it->get<std::string>(), caps);
 }
 
-std::optional<Size> sizeOf(const nlohmann::json& j) {
+// One size figure: a number, or a text of a number once the captures are put in.
+std::optional<float> sizeFigure(const nlohmann::json& v, const std::vector<std::string>& caps) {
+  if (v.is_number()) return v.get<float>();
+  if (!v.is_string()) return std::nullopt;
+  std::string t = glob::substitute(v.get<std::string>(), caps);
+  if (t.empty() || t.size() > 6) return std::nullopt;
+  for (char c : t)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  return static_cast<float>(std::stoi(t));
+}
+
+std::optional<Size> sizeOf(const nlohmann::json& j, const std::vector<std::string>& caps = {}) {
   auto it = j.find("size");
-  if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
-      !(*it)[1].is_number())
-    return std::nullopt;
-  float w = (*it)[0].get<float>(), h = (*it)[1].get<float>();
-  if (w < 0 || h < 0) return std::nullopt;
-  return Size(w, h);
+  if (it == j.end() || !it->is_array() || it->size() != 2) return std::nullopt;
+  auto w = sizeFigure((*it)[0], caps), h = sizeFigure((*it)[1], caps);
+  if (!w || !h || *w < 0 || *h < 0) return std::nullopt;
+  return Size(*w, *h);
 }
 
 // "stem_N.ext": the frame pictures of an animation.
@@ -230,13 +239,16 @@ void PlaceholderManifest::applyMaterial(const std::string& word, PlaceholderSpec
 
 void PlaceholderManifest::applyRule(const nlohmann::json& rule, const std::vector<std::string>& caps,
                                     PlaceholderSpec& spec) const {
-  if (auto s = sizeOf(rule)) spec.size = *s;
+  if (auto s = sizeOf(rule, caps)) spec.size = *s;
   if (auto s = str(rule, "style", caps); !s.empty()) spec.style = s;
   if (auto c = str(rule, "caption", caps); !c.empty()) spec.caption = c;
   spec.polygon = polygonOf(rule);
   if (auto g = rule.find("grid"); g != rule.end() && g->is_number()) spec.grid = g->get<int>();
   if (auto p = str(rule, "pattern", caps); !p.empty()) spec.pattern = p;
   if (auto f = str(rule, "fill", caps); !f.empty()) spec.fill = parseColor(f);
+  if (auto cs = rule.find("colors"); cs != rule.end() && cs->is_array())
+    for (const auto& c : *cs)
+      if (c.is_string()) spec.colors.push_back(parseColor(glob::substitute(c.get<std::string>(), caps)));
   applyMaterial(str(rule, "material", caps), spec);
   if (auto l = str(rule, "label", caps); !l.empty()) spec.label = l;
   if (auto a = rule.find("alpha"); a != rule.end() && a->is_number())

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/res/Placeholder.h"
+#include "res/PlaceholderScenery.h"
 
 namespace engine {
 namespace {
@@ -453,6 +454,7 @@ Image paint(const PlaceholderSpec& s) {
   Image img(w, h);
   if (img.empty()) return img;
   const std::string& st = s.style;
+  if (scenery_paint::paint(img, s)) return img;
   if (st == "polygon") paintPolygon(img, s);
   else if (st == "outline") paintOutline(img, s);
   else if (st == "digit") paintDigit(img, s);

@@ -12,6 +12,8 @@
 // pattern starts with the rule's "of" text. Without a matching rule: "*_normal.png"
 // is a button, "*_select.png" and "*_pressed.png" a pressed button, "stem_N.png" a
 // numbered frame card, anything else the default (an 80 x 80 labelled icon).
+// A rule's "size" may be made of captures ("size": ["{1}", "{2}"] for "ground_*x*.png"),
+// so one rule serves pictures of many sizes; "colors" lists a landscape style's palette.
 #include "engine/base/Hash.h"
 #include <cstdint>
 #include <filesystem>
@@ -33,9 +35,13 @@ struct PlaceholderSpec {
   std::string name;            // the picture name as requested
   Size size{80, 80};
   std::string style = "icon";  // polygon outline digit button button-pressed backdrop text
-                               // frame mask invisible icon broken dot
+                               // frame mask invisible icon broken dot, and the landscape
+                               // styles sky sun cloud hill tree pine bush grass flowers
+                               // rock water ground soil fence house shelf crate prop mushroom
+                               // sprout
   std::string caption;         // shown text (digit, button, backdrop, text, icon)
   std::optional<Color4B> fill; // material or rule colour
+  std::vector<Color4B> colors; // the rule's "colors": a landscape style's palette
   std::string pattern;         // grain speckle puff dots stripes waves checker
   std::string label;           // material label drawn on a polygon
   float alpha = 1.0f;          // overall opacity of the fill
