@@ -466,6 +466,11 @@ TEST_F(LevelStartTest, LevelOneOneHasTheTutorialOnlyAndOneThreeTheRoadHintOnly) 
 
 TEST_F(LevelStartTest, LevelOneThreeHasTheRoadHintOnly) {
   startLevel(3);
+  // Entered at level 3: the field was built on walking segment 7 with the strip, and the
+  // start came when segment 8 was appended.
+  auto walking = strip("WalkinglayerB");
+  EXPECT_EQ(segments(*walking), (std::vector<std::string>{"WalkinglayerB1-7", "WalkinglayerB1-8"}));
+  EXPECT_EQ(registry().playerBlock->getParent(), walking->gameBGTabel.getFirst().get());
   EXPECT_EQ(host().calls.back(), "tishi1_3");
   EXPECT_FALSE(host().lists._guideLooperLine.empty());
   EXPECT_EQ(host().lists._guideLooperLine.front(), engine::Vec2(107, 175));
