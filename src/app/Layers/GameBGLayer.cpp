@@ -1,13 +1,11 @@
 #include "Layers/GameBGLayer.h"
 
-#include <cmath>
 #include <memory>
 
 #include <engine/base/Log.h>
 #include <engine/layout/LayoutLoader.h>
 #include <engine/layout/Timeline.h>
 
-#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
