@@ -53,13 +53,17 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before anything is printed: a closed stderr pipe must not end the run.
+  engine::sdl::installDesktopSignals();
+  const engine::EngineSettings settings = gameEngineSettings();
+  // Made before the runner so that it outlives the runner's final flush into it.
+  engine::sdl::RunSaveFolder saveFolder(options, settings.applicationName);
   // The runner makes the engine context; every engine service below belongs to it.
-  engine::sdl::DesktopRunner runner(options, gameEngineSettings());
+  engine::sdl::DesktopRunner runner(options, settings);
   GameBootOptions boot;
-  boot.saveDir = options.saveDir;
+  if (!saveFolder.path().empty()) boot.saveDir = saveFolder.path();
   boot.seed = options.seed;
   prepareGameServices(gameResourceRoot(TR_SOURCE_ROOT), boot);
-
 
   if (!runner.open()) return 1;
   bootGame(runner.designSize());

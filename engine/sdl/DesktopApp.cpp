@@ -1,6 +1,7 @@
 #include "engine/sdl/DesktopApp.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,31 @@ bool isHeadlessDriver(const char* d) {
   return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
 }
 
+volatile std::sig_atomic_t hangup = 0;
+
+void onHangup(int) { hangup = 1; }
+
 }  // namespace
+
+void installDesktopSignals() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+
+  struct sigaction old {};
+  if (::sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  struct sigaction act {};
+  act.sa_handler = onHangup;
+  sigemptyset(&act.sa_mask);
+  ::sigaction(SIGHUP, &act, nullptr);
+}
+
+bool hangupRequested() { return hangup != 0; }
 
 DesktopApp::DesktopApp(DesktopOptions options, DesktopHooks hooks, std::string title)
     : options_(std::move(options)), hooks_(std::move(hooks)), title_(std::move(title)) {
+  installDesktopSignals();
   int w = options_.aspectW > 0 ? options_.aspectW : 16;
   int h = options_.aspectH > 0 ? options_.aspectH : 9;
   design_ = Size(kDesignWidth, static_cast<float>(designHeightFor(kDesignWidth, w, h)));
@@ -312,6 +334,7 @@ void DesktopApp::pollEvents() {
   std::vector<std::pair<int, Vec2>> moved;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e, moved);
+  if (hangupRequested()) quit_ = true;
   if (!moved.empty()) send(TouchPhase::Moved, std::move(moved));
 }
 

@@ -1,8 +1,11 @@
 #include "engine/sdl/DesktopOptions.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 
 namespace engine::sdl {
 namespace {
@@ -108,7 +111,7 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       uint64_t n = 0;
       if (!parseUnsigned(v, n)) {
-        r.error = "--seed needs a whole number, not '" + v + "'";
+        r.error = "--seed needs a non-negative whole number, not '" + v + "'";
         return r;
       }
       o.seed = n;
@@ -127,11 +130,37 @@ std::string desktopUsage(const std::string& program) {
          "  --offscreen         render without a display (for scripts and CI)\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   write a PNG of the last frame to FILE\n"
-         "  --save-dir DIR      keep the save file in DIR\n"
+         "  --save-dir DIR      keep the save file in DIR (an offscreen run without it\n"
+         "                      saves into a temporary folder, never the player's save)\n"
          "  --aspect W:H        window aspect (design height = 1334 * H / W), e.g. 4:3\n"
          "  --mute              play no sound\n"
          "  --seed N            fix the platform's random seed\n"
          "keys: F11 fullscreen, F12 screenshot into the save folder\n";
+}
+
+RunSaveFolder::RunSaveFolder(const DesktopOptions& options, std::string_view applicationName) {
+  if (options.saveDir) {
+    path_ = *options.saveDir;
+    return;
+  }
+  if (!options.offscreen) return;
+  std::error_code ec;
+  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  const std::string stem = (applicationName.empty() ? std::string("save") : std::string(applicationName)) + "-";
+  std::string name = (tmp / (stem + "XXXXXX")).string();
+  if (::mkdtemp(name.data())) {
+    path_ = name;
+  } else {
+    // Still never the player's folder: a named one the store makes on its first flush.
+    path_ = tmp / (stem + std::to_string(::getpid()));
+  }
+  temporary_ = true;
+}
+
+RunSaveFolder::~RunSaveFolder() {
+  std::error_code ec;
+  if (temporary_) std::filesystem::remove_all(path_, ec);
 }
 
 int designHeightFor(int width, int aspectW, int aspectH) {

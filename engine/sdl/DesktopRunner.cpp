@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
-
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostActivity.h"
@@ -65,10 +63,9 @@ DesktopRunner::DesktopRunner(DesktopOptions options, EngineSettings settings)
 DesktopRunner::~DesktopRunner() {
   // The scenes exit first, so whatever they store on the way out is in the one flush.
   context_.director().end();
-  if (opened_) {
-    FlushResult r = KeyValueStore::get().flush();
-    if (!r.ok() && !r.error.empty()) std::fprintf(stderr, "%s\n", r.error.c_str());
-  }
+  // The store reports its own failures, once each; printing the result again here
+  // would say everything twice.
+  if (opened_) KeyValueStore::get().flush();
   context_.audio().setDevice(nullptr);
   context_.textures().setImageDecoder(nullptr);
   IMG_Quit();

@@ -137,3 +137,53 @@ TEST_F(FileLookup, PopupNotifyIsKeptAndANewContextGivesAFreshInstance) {
   }
   EXPECT_FALSE(files().isPopupNotify());
 }
+
+TEST_F(FileLookup, LinksThatLeadOutOfTheirFolderAreRefusedAndLoggedOnce) {
+  put("res/a.png", "inside");
+  put("res/deep/b.png", "deeper inside");
+  put("secret.txt", "outside the search folder");
+  put("other/c.png", "another tree");
+  fs::create_symlink(root / "secret.txt", root / "res/secret.png");
+  fs::create_symlink("/etc/passwd", root / "res/passwd.png");
+  fs::create_symlink(root / "other", root / "res/away");
+  fs::create_symlink("a.png", root / "res/alias.png");  // stays inside: fine
+  fs::create_symlink("deep", root / "res/near");
+  fs::create_symlink(root / "other", root / "linked");  // a search folder that is a link
+  files().addSearchPath("res");
+  files().addSearchPath("linked");
+
+  for (const char* name : {"secret.png", "passwd.png", "away/c.png"}) {
+    SCOPED_TRACE(name);
+    sink.clear();
+    EXPECT_FALSE(files().fullPathFor(name));
+    EXPECT_FALSE(files().readText(name));
+    EXPECT_FALSE(files().isFileExist(name));
+    EXPECT_EQ(sink.count("leads out of the folder"), 1u);
+  }
+  EXPECT_EQ(files().readText("alias.png").value_or(""), "inside");
+  EXPECT_EQ(files().readText("near/b.png").value_or(""), "deeper inside");
+  EXPECT_EQ(files().readText("c.png").value_or(""), "another tree");
+}
+
+TEST_F(FileLookup, NamesAndFoldersHoldingANulByteAreRefused) {
+  put("res/a.png", "a");
+  files().addSearchPath("res");
+  const std::string names[] = {std::string("a.png\0", 6), std::string("a.png\0../../etc/passwd", 22),
+                               std::string("\0", 1)};
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.size());
+    sink.clear();
+    EXPECT_FALSE(FileUtils::isSafeName(name));
+    EXPECT_FALSE(files().fullPathFor(name));
+    EXPECT_FALSE(files().readText(name));
+    EXPECT_EQ(sink.count("holds a NUL byte"), 1u);
+  }
+  // A lookup whose only search folder is the bad one.
+  FileUtils lookup;
+  lookup.setResourceRoot(root);
+  lookup.addSearchPath(std::string("res\0/x", 6));
+  sink.clear();
+  EXPECT_FALSE(lookup.isFileExist("a.png"));
+  EXPECT_FALSE(lookup.isFileExist("b.png"));
+  EXPECT_EQ(sink.count("Ignored the search folder"), 1u);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,9 @@
 #include "engine/headless/HeadlessApp.h"
 #include "engine/input/Menu.h"
 #include "engine/input/Touch.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -99,17 +103,30 @@ TEST(Headless, TwoAppsMadeOneAfterTheOtherShareNoState) {
     host::registerGlobal("left", [] {});
     host::SDKIRate::SDKiRateLuaToC(1, 2);
     Audio::get().playEffect("pop.mp3");
+    Audio::get().playMusic("theme.mp3", true);
     auto s = Scene::create();
     Director::get().runWithScene(s);
     Director::get().scheduler().schedule([](Seconds) {}, 0.5);
     s->schedule("tick", [](Seconds) {}, 0.1);
+    s->runAction(DelayTime::create(10));
+    s->addTouchListener(TouchListenerOneByOne::create());
     app.step(5);
   };
+  int layoutsAsked = 0;
   {
     enginetest::TestApp first;
     wellUsed(first);
+    LayoutLoader::addProvider([&layoutsAsked](std::string_view) -> std::optional<nlohmann::json> {
+      ++layoutsAsked;
+      return std::nullopt;
+    });
+    LayoutLoader::document("probe");
+    ASSERT_EQ(layoutsAsked, 1);
     ASSERT_NE(Director::get().getRunningScene(), nullptr);
     ASSERT_GT(Director::get().scheduler().timerCount(), 0u);
+    ASSERT_GT(Director::get().actions().totalCount(), 0u);
+    ASSERT_GT(Director::get().touches().listenerCount(), 0u);
+    ASSERT_TRUE(Audio::get().isMusicPlaying());
   }
   EXPECT_EQ(Context::currentIfAny(), nullptr);
   enginetest::TestApp second;
@@ -127,9 +144,24 @@ TEST(Headless, TwoAppsMadeOneAfterTheOtherShareNoState) {
   EXPECT_EQ(Director::get().frameIndex(), 0u);
   EXPECT_EQ(Director::get().scheduler().timerCount(), 0u);
   EXPECT_EQ(Director::get().scheduler().peekNextId(), 1u);
+  EXPECT_EQ(Director::get().actions().totalCount(), 0u);
+  EXPECT_EQ(Director::get().touches().listenerCount(), 0u);
+  EXPECT_FALSE(Audio::get().isMusicPlaying());
+  LayoutLoader::document("other");
+  EXPECT_EQ(layoutsAsked, 1);  // the first app's layout source is gone with it
   // The same again, to show the second app is as usable as the first.
   wellUsed(second);
   EXPECT_EQ(second.store().getInt("curLevel"), 7);
+}
+
+// With no context nothing makes services on the side: an action run, a texture asked
+// for or a store read stops the process with the service's name.
+TEST(HeadlessDeathTest, ServicesUsedWithNoContextStopWithTheServiceNamed) {
+  ASSERT_EQ(Context::currentIfAny(), nullptr);
+  EXPECT_DEATH(Node::create()->runAction(DelayTime::create(1)), "Director used with no engine context");
+  EXPECT_DEATH(TextureCache::get().addImage("a.png"), "TextureCache used with no engine context");
+  EXPECT_DEATH(KeyValueStore::get().getInt("curLevel"), "KeyValueStore used with no engine context");
+  EXPECT_EQ(Context::currentIfAny(), nullptr);
 }
 
 // Nested contexts: the inner one is current while it lives, the outer one after.
@@ -145,6 +177,43 @@ TEST(Headless, AnAppMadeInsideAnotherLeavesTheOuterOneAsItWas) {
   }
   EXPECT_EQ(Context::currentIfAny(), outerContext);
   EXPECT_EQ(KeyValueStore::get().getInt("curLevel"), 2);
+}
+
+// What an app sets outside its context (the log sink, the fixed clock, the game's
+// random stream) and its particle settings come back to the outer app when an inner
+// one ends: the outer app draws as if the inner one had never been.
+TEST(Headless, AnAppMadeInsideAnotherGivesBackTheLogTheClockTheRandomDrawsAndTheParticles) {
+  HeadlessConfig outerConfig;
+  outerConfig.seed = 7;
+  outerConfig.wallClockSeconds = 1111;
+  outerConfig.simulateParticles = true;
+  std::vector<int64_t> expected;
+  {
+    enginetest::TestApp reference(outerConfig);
+    for (int i = 0; i < 4; ++i) expected.push_back(Random::random(0, 1000000));
+  }
+
+  enginetest::TestApp outer(outerConfig);
+  std::vector<int64_t> drawn;
+  for (int i = 0; i < 2; ++i) drawn.push_back(Random::random(0, 1000000));
+  {
+    HeadlessConfig innerConfig;
+    innerConfig.seed = 99;
+    innerConfig.wallClockSeconds = 2222;
+    enginetest::TestApp inner(innerConfig);
+    Random::random(0, 1000000);
+    Log::warn("inside");
+    EXPECT_TRUE(inner.console().contains("inside"));
+    EXPECT_EQ(Clock::wallSeconds(), 2222);
+    EXPECT_FALSE(ParticleSystem::simulatesEveryFrame());
+  }
+  for (int i = 0; i < 2; ++i) drawn.push_back(Random::random(0, 1000000));
+  EXPECT_EQ(drawn, expected);
+  EXPECT_EQ(Clock::wallSeconds(), 1111);
+  EXPECT_TRUE(ParticleSystem::simulatesEveryFrame());
+  Log::warn("after");
+  EXPECT_TRUE(outer.console().contains("after"));
+  EXPECT_FALSE(outer.console().contains("inside"));
 }
 
 TEST(Headless, AFileStoreKeepsFlushedValuesForTheNextApp) {

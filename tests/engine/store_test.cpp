@@ -12,6 +12,9 @@
 #include <optional>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
@@ -542,8 +545,230 @@ TEST_F(StoreFile, WithoutHardLinksTheBackupIsCopied) {
   EXPECT_EQ(slurp(bak()), first);
   EXPECT_FALSE(fs::equivalent(bak(), main()));
   EXPECT_FALSE(fs::exists(dir / "progress.json.bak.tmp"));
+  s.reset();
   EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 2);
   EXPECT_TRUE(sink.lines().empty());
+}
+
+// --- keys and members the loader must read back ------------------------------
+
+TEST_F(StoreFile, KeysThatAreNotUtf8AreRefusedAndNeverCostTheSave) {
+  // Each pair once broke the file: two bad keys that read back as one, and a bad key
+  // whose written form sorts differently from its raw bytes.
+  const std::vector<std::vector<std::string>> cases = {
+      {"a\xFE", "a\xFF"},
+      {"\xFF", "\xEF\xBF\xBE"},
+      {"\xC3", "ok"},
+  };
+  for (const auto& keys : cases) {
+    SCOPED_TRACE(keys[0]);
+    for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    sink.clear();
+    {
+      auto s = KeyValueStore::makeFile(dir);
+      int n = 1;
+      for (const auto& k : keys) s->setInt(k, n++);
+      s->setInt("curLevel", 5);
+      auto r = s->flush();
+      ASSERT_EQ(r.status, Status::Saved) << r.error;
+    }
+    auto s = KeyValueStore::makeFile(dir);
+    EXPECT_EQ(s->loadReport().outcome, Outcome::Loaded) << s->loadReport().reason;
+    EXPECT_EQ(s->getInt("curLevel"), 5);
+    EXPECT_TRUE(asideFiles().empty());
+    for (const auto& k : keys) {
+      bool valid = k == "ok" || k == "\xEF\xBF\xBE";
+      EXPECT_EQ(s->contains(k), valid);
+    }
+    EXPECT_GE(sink.count("is not valid UTF-8"), 1u);
+  }
+}
+
+TEST_F(StoreFile, ABadKeyIsLoggedOnceAndReadsGiveTheDefault) {
+  auto s = KeyValueStore::makeMemory();
+  s->setInt("x\xFF", 3);
+  s->setString("x\xFF", "again");
+  EXPECT_FALSE(s->contains("x\xFF"));
+  EXPECT_EQ(s->getInt("x\xFF", 7), 7);
+  EXPECT_EQ(sink.count("is not valid UTF-8"), 1u);
+}
+
+namespace {
+std::string nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A save written by the store, with one unknown member added and the checksum kept.
+std::string withExtra(const std::string& save, const std::string& name, const std::string& valueText) {
+  size_t at = save.find("\n  \"checksum\"");
+  return save.substr(0, at) + "\n  \"" + name + "\": " + valueText + "," + save.substr(at);
+}
+}  // namespace
+
+TEST_F(StoreFile, DeeplyNestedMembersAreDamageAndShallowOnesAreWrittenCompactly) {
+  writeSave(1, "old");
+  std::string good = writeSave(3, "p");
+  std::string older = slurp(bak());
+  {
+    // Under the bound: kept, and a flush writes it on one line.
+    spit(main(), withExtra(good, "later", nested(40)));
+    auto s = KeyValueStore::makeFile(dir);
+    ASSERT_EQ(s->loadReport().outcome, Outcome::Loaded) << s->loadReport().reason;
+    s->setInt("curLevel", 4);
+    ASSERT_EQ(s->flush().status, Status::Saved);
+    std::string text = slurp(main());
+    EXPECT_NE(text.find("\"later\": " + nested(40)), std::string::npos) << text.substr(0, 400);
+    EXPECT_LT(text.size(), good.size() + 200);
+    EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 4);
+  }
+  for (size_t depth : {size_t(100), size_t(6000), size_t(120000)}) {
+    SCOPED_TRACE(depth);
+    for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    spit(bak(), older);
+    std::string deep = withExtra(good, "later", nested(depth));
+    spit(main(), deep);
+    sink.clear();
+    auto s = KeyValueStore::makeFile(dir);
+    EXPECT_EQ(s->loadReport().outcome, Outcome::RestoredBackup);
+    EXPECT_EQ(s->loadReport().reason, "nested too deeply");
+    EXPECT_EQ(s->getInt("curLevel"), 1);
+    ASSERT_EQ(asideFiles().size(), 1u);
+    EXPECT_EQ(slurp(asideFiles()[0]), deep);
+    ASSERT_EQ(s->flush().status, Status::Saved);
+    EXPECT_LT(fs::file_size(main()), good.size() + 200);
+  }
+}
+
+TEST_F(StoreFile, BracketsInsideTextsDoNotCountAsNesting) {
+  auto s = KeyValueStore::makeFile(dir);
+  s->setString("shape", nested(5000) + "\"\\{");
+  ASSERT_EQ(s->flush().status, Status::Saved);
+  auto again = KeyValueStore::makeFile(dir);
+  EXPECT_EQ(again->loadReport().outcome, Outcome::Loaded) << again->loadReport().reason;
+  EXPECT_EQ(again->getString("shape"), nested(5000) + "\"\\{");
+}
+
+// --- one instance per save folder ---------------------------------------------
+
+TEST_F(StoreFile, ASecondInstanceSaysSoOnceAndNeverWrites) {
+  writeSave(1, "first");
+  auto owner = KeyValueStore::makeFile(dir);
+  EXPECT_FALSE(owner->loadReport().folderInUse);
+  const std::string before = slurp(main()), bakBefore = slurp(bak());
+  sink.clear();
+
+  auto second = KeyValueStore::makeFile(dir);
+  EXPECT_TRUE(second->loadReport().folderInUse);
+  EXPECT_EQ(second->loadReport().outcome, Outcome::Loaded);
+  EXPECT_EQ(second->getInt("curLevel"), 1) << "it plays with the saved progress";
+  second->setInt("curLevel", 9);
+  for (int i = 0; i < 3; ++i) {
+    auto r = second->flush();
+    EXPECT_EQ(r.status, Status::NotWritten);
+    EXPECT_NE(r.error.find("in use by another instance"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(second->getInt("curLevel"), 9);
+  EXPECT_EQ(sink.count("Another instance of the game is using the save folder"), 1u);
+  EXPECT_EQ(sink.lines().size(), 1u);
+  EXPECT_EQ(slurp(main()), before);
+  EXPECT_EQ(slurp(bak()), bakBefore);
+  EXPECT_FALSE(fs::exists(fresh()));
+
+  owner->setInt("curLevel", 2);
+  ASSERT_EQ(owner->flush().status, Status::Saved) << "the owner saves as before";
+  owner.reset();
+  second.reset();
+  auto next = KeyValueStore::makeFile(dir);
+  EXPECT_FALSE(next->loadReport().folderInUse) << "the lock goes with its store";
+  EXPECT_EQ(next->getInt("curLevel"), 2);
+}
+
+TEST_F(StoreFile, ASecondInstanceLeavesADamagedSaveWhereItIs) {
+  writeSave(1, "older");
+  writeSave(2, "newer");
+  spit(main(), "{ damaged");
+  auto owner = KeyValueStore::makeFile(dir);  // sets it aside itself
+  ASSERT_EQ(asideFiles().size(), 1u);
+  spit(main(), "{ damaged again");
+  auto second = KeyValueStore::makeFile(dir);
+  EXPECT_TRUE(second->loadReport().folderInUse);
+  EXPECT_EQ(second->loadReport().outcome, Outcome::RestoredBackup);
+  EXPECT_EQ(second->getInt("curLevel"), 1);
+  EXPECT_EQ(asideFiles().size(), 1u);
+  EXPECT_EQ(slurp(main()), "{ damaged again");
+}
+
+TEST_F(StoreFile, TwoInstancesOnAFolderNotYetMadeLeaveItToTheFirstThatSaves) {
+  fs::path save = dir / "new" / "save";
+  auto a = KeyValueStore::makeFile(save);
+  auto b = KeyValueStore::makeFile(save);
+  EXPECT_EQ(a->loadReport().outcome, Outcome::FirstRun);
+  EXPECT_EQ(b->loadReport().outcome, Outcome::FirstRun);
+  a->setInt("curLevel", 3);
+  b->setInt("curLevel", 4);
+  ASSERT_EQ(a->flush().status, Status::Saved);
+  EXPECT_EQ(b->flush().status, Status::NotWritten);
+  a.reset();
+  EXPECT_EQ(KeyValueStore::makeFile(save)->getInt("curLevel"), 3);
+}
+
+TEST_F(StoreFile, OpeningTheContextsOwnFolderAgainKeepsItWritable) {
+  writeSave(1, "p");
+  KeyValueStore::openFile(dir);
+  sink.clear();
+  KeyValueStore& again = KeyValueStore::openFile(dir);
+  EXPECT_FALSE(again.loadReport().folderInUse);
+  again.setInt("curLevel", 6);
+  EXPECT_EQ(again.flush().status, Status::Saved);
+  EXPECT_EQ(sink.count("Another instance"), 0u);
+  EXPECT_EQ(KeyValueStore::useMemory().getInt("curLevel"), 0);
+  EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 6);
+}
+
+TEST_F(StoreFile, TheLockHoldsAcrossProcesses) {
+  writeSave(1, "p");
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto s = KeyValueStore::makeFile(dir);
+    char c = s->loadReport().folderInUse ? 'n' : 'y';
+    if (write(toParent[1], &c, 1) != 1) _exit(2);
+    if (read(toChild[0], &c, 1) < 0) _exit(2);  // holds the store until told
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(toParent[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  auto here = KeyValueStore::makeFile(dir);
+  EXPECT_TRUE(here->loadReport().folderInUse);
+  here->setInt("curLevel", 5);
+  EXPECT_EQ(here->flush().status, Status::NotWritten);
+  here.reset();
+  ASSERT_EQ(write(toChild[1], "x", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+  auto after = KeyValueStore::makeFile(dir);
+  EXPECT_FALSE(after->loadReport().folderInUse);
+  EXPECT_EQ(after->getInt("curLevel"), 1);
+}
+
+TEST_F(StoreFile, AFlushThatTheLoaderWouldRefuseIsNotWritten) {
+  std::string good = writeSave(2, "p");
+  auto s = KeyValueStore::makeFile(dir);
+  s->setString("huge", std::string((64u << 20) + 1, 'x'));
+  auto r = s->flush();
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_NE(r.error.find("read limit"), std::string::npos) << r.error;
+  EXPECT_EQ(slurp(main()), good);
+  EXPECT_FALSE(fs::exists(fresh()));
+  s->remove("huge");
+  s->setInt("curLevel", 3);
+  ASSERT_EQ(s->flush().status, Status::Saved);
+  s.reset();
+  EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 3);
 }
 
 // The format name is the application's: a file store reads and writes under the name it

@@ -29,6 +29,7 @@
 #include "GameUtils/RoadGrid.h"
 #include "Layers/GameBGLayer.h"
 #include "Layers/PlayerBlockLayer.h"
+#include "scenes/GameScene.h"
 #include "scenes/GameSceneLists.h"
 #include "support/GameFixture.h"
 
@@ -40,30 +41,26 @@ constexpr double W = 1334;
 // timer over its strips, and a record of the level start's calls in their order.
 class StripHost : public GameBGLayerHost {
  public:
-  explicit StripHost(engine::Scene& scene) : scene_(scene) {}
+  explicit StripHost(GameScene& scene) : scene_(scene), lists(scene) {}
 
-  GameSceneLists lists;
   std::vector<std::string> calls;
   std::optional<engine::Vec2> corner;
   int starts = 0;
 
   GameSceneLists& sceneLists() override { return lists; }
+  void clearLists() { lists = GameSceneLists(); }
   engine::Node& playSceneNode() override { return scene_; }
   void refreshTheCluesTableNumIndex() override { calls.push_back("clues"); }
   void showBagButton() override { calls.push_back("bag"); }
   void initHudRow(int scene) override { calls.push_back("hud" + std::to_string(scene)); }
   std::optional<engine::Vec2> spiritIconCorner() const override { return corner; }
   void pauseAll() override {
+    ++starts;
     calls.push_back("pauseAll");
     engine::Director::get().scheduler().unschedule(registry().gameControllerScheduleID);
     registry().gameControllerScheduleID = 0;
   }
   void stopWalker() override { calls.push_back("walker"); }
-  void stopAndstart() override { calls.push_back("stopAndstart"); }
-  void startRulesTick() override {
-    calls.push_back("tick");
-    ++starts;
-  }
   void TishiManager(int scene, int level) override {
     calls.push_back("tishi" + std::to_string(scene) + "_" + std::to_string(level));
   }
@@ -76,15 +73,19 @@ class StripHost : public GameBGLayerHost {
   }
 
  private:
-  engine::Scene& scene_;
+  GameScene& scene_;
+
+ public:
+  // The play scene's own lists.
+  GameSceneLists& lists;
 };
 
 class BackgroundStripTest : public GameFixture {
  protected:
-  BackgroundStripTest() { host_ = std::make_shared<StripHost>(scene()); }
+  BackgroundStripTest() { host_ = std::make_shared<StripHost>(gameScene()); }
   ~BackgroundStripTest() override {
     host_->pauseAll();
-    host_->lists = GameSceneLists();
+    host_->clearLists();
   }
 
   StripHost& host() { return *host_; }
@@ -255,7 +256,7 @@ TEST_F(BackgroundStripTest, StripsRunOnIntoTheNextSceneAndFromSceneSevenIntoScen
   EXPECT_EQ(walking->totalSceneCount, 12);
 
   // Level 5 of scene 7: the sky's second segment is scene 1's first.
-  host().lists = GameSceneLists();
+  host().clearLists();
   enter(7, 5);
   auto sky = host().lists.bgTabel[host().lists.bgTabel.last() - 3];
   ASSERT_EQ(sky->sceneName, "skyA");
@@ -403,7 +404,7 @@ TEST_F(BackgroundStripTest, ALevelBuildLaysTheFieldAndTheGiversLayerInItsSegment
   EXPECT_FALSE(walking->gameBGTabel[0]->getChildByTag(LayerTagEnum::PlayerBlockLayerTag));
 
   // Givers by level: two balloons in 4-3, the note pillars behind every cemetery field.
-  host().lists = GameSceneLists();
+  host().clearLists();
   enter(4, 3);
   const auto& givers = host().lists.SaveSpecialLatey->getChildren();
   ASSERT_EQ(givers.size(), 2u);
@@ -414,7 +415,7 @@ TEST_F(BackgroundStripTest, ALevelBuildLaysTheFieldAndTheGiversLayerInItsSegment
     EXPECT_EQ(balloon->getLocalZOrder(), 10);
   }
 
-  host().lists = GameSceneLists();
+  host().clearLists();
   enter(1000, 2);
   auto cemetery = strip("WalkinglayerB")->gameBGTabel[1];
   int pillars = 0;
@@ -439,10 +440,13 @@ class LevelStartTest : public BackgroundStripTest {
 };
 
 TEST_F(LevelStartTest, LevelOneTwoStartsWithItsRoadHintTutorialAndFourClues) {
+  // The road hint of the level before is still up; the start takes it away.
+  gameScene().addChild(engine::Node::create(), 0, LayerTagEnum::pgEffectTag);
   startLevel(2);
+  EXPECT_FALSE(gameScene().getChildByTag(LayerTagEnum::pgEffectTag));
   const auto& h = host();
-  EXPECT_EQ(h.calls, (std::vector<std::string>{"clues", "bag", "hud1", "pauseAll", "walker", "stopAndstart",
-                                               "tick", "tishi1_2", "tutorial"}));
+  EXPECT_EQ(h.calls,
+            (std::vector<std::string>{"clues", "bag", "hud1", "pauseAll", "walker", "tishi1_2", "tutorial"}));
   const auto* begin = engine::host::HostLog::get().last("PimLuaGeneralFunction", "PimBeginTheLevel");
   ASSERT_NE(begin, nullptr);
   EXPECT_EQ(begin->args, std::vector<std::string>{"Level_1_2"});
@@ -455,6 +459,7 @@ TEST_F(LevelStartTest, LevelOneTwoStartsWithItsRoadHintTutorialAndFourClues) {
   EXPECT_FALSE(master().AllGameRoadPass);
   EXPECT_EQ(h.lists.FindTime, 0);
   EXPECT_EQ(registry().gameControllerScheduleID, 0u);
+  EXPECT_NE(registry().gameMasterScheduleID, 0u);
 }
 
 TEST_F(LevelStartTest, LevelOneOneHasTheTutorialOnlyAndOneThreeTheRoadHintOnly) {

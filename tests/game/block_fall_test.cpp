@@ -492,16 +492,18 @@ TEST_F(BlockFallTest, ReLandingSkipsStaticBlocksAndWaterLeverAndPulleyCells) {
 
 // ---- device moves -------------------------------------------------------------------------
 
-TEST_F(BlockFallTest, MoveGridShiftsARowAndWritesTheCellsWhenTheMoveEnds) {
+TEST_F(BlockFallTest, MoveGridShiftsARowAndReservesTheCellsWhenTheMoveStarts) {
   setTerrain({"1a 1a 1a 1a", "1a 1a 1a 1a", "1a 1a 1a 1a"});
   auto block = rest(Block_Parallelogram, Block_Stone_Mass, 3, 4);
   ASSERT_EQ(block->rc, (std::vector<GridRC>{{3, 4}, {4, 4}}));
-  block->moveGrid(1, true);
+  EXPECT_TRUE(block->moveGrid(1, true));
   EXPECT_EQ(block->rc, (std::vector<GridRC>{{3, 5}, {4, 5}}));
-  for (int r : {3, 4})
-    for (int c : {4, 5}) EXPECT_EQ(cell(r, c), nullptr) << r << "," << c << " is empty during the move";
+  for (int r : {3, 4}) {
+    EXPECT_EQ(cell(r, 4), nullptr) << r << " left at once";
+    EXPECT_TRUE(cellHolds(r, 5, block)) << r << " taken from the start of the move";
+  }
   app().step(29);
-  EXPECT_EQ(cell(3, 5), nullptr);
+  EXPECT_GT(block->getNumberOfRunningActions(), 0u);
   app().step(1);
   EXPECT_TRUE(cellHolds(3, 5, block));
   EXPECT_TRUE(cellHolds(4, 5, block));

@@ -1,5 +1,6 @@
 // The crab's lift of the pile on it, the one-row moves of flagged blocks and the room
 // tests of a pulley platform, driven through the real grid, blocks and clock.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,15 +209,19 @@ TEST_F(CrabLiftTest, TheLiftMovesExactlyThePileOneRowInHalfASecond) {
 
     ASSERT_TRUE(GP::crabBlockLift(crab));
     expectNoMarksLeft();
-    // The cell the pile left is the crab's new body at once; the pile is out of the grid
-    // while it moves.
+    // The cell the pile left is the crab's new body at once; the pile holds its new cells
+    // from the start of its move, and rests on that body.
     ASSERT_EQ(fillers("crab"), 1);
     EXPECT_EQ(cell(3, 2)->GridSprite.size(), 1u);
     EXPECT_EQ(cell(3, 2)->GridSprite.front()->material, "crab");
     for (size_t i = 0; i < pile.size(); ++i) {
       EXPECT_GT(pile[i]->getNumberOfRunningActions(), 0u);
-      EXPECT_EQ(pile[i]->supportType, pile[i]->BlockMassType) << "lifted off the ground";
-      for (const GridRC& at : pile[i]->rc) EXPECT_FALSE(holds(at.r, at.c, pile[i]));
+      for (const GridRC& at : pile[i]->rc) EXPECT_TRUE(holds(at.r, at.c, pile[i]));
+      for (const GridRC& at : was[i]) {
+        if (std::find(pile[i]->rc.begin(), pile[i]->rc.end(), at) == pile[i]->rc.end()) {
+          EXPECT_FALSE(holds(at.r, at.c, pile[i]));
+        }
+      }
     }
     app().step(kMoveFrames - 1);
     for (const auto& b : pile) EXPECT_GT(b->getNumberOfRunningActions(), 0u) << "still on its way";

@@ -9,6 +9,7 @@
 #include <engine/director/Director.h>
 #include <engine/sched/Scheduler.h>
 
+#include "GameBlock/LBlockNode.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -128,10 +129,25 @@ TEST_F(RoadCheckTest, WaterAndVineSurfacesBreakTheRoadExceptInTheFirstColumn) {
 }
 
 TEST_F(RoadCheckTest, APairedCellIsAFullSurface) {
-  setTerrain(terrain(flatGround(), 3));
-  // A pair of halves reads as a full cell; its pictures do not matter to the road.
-  registry().RoadGridTable[8][2].GridType = GridTypeEnum::Full_Lattice;
+  Rows rows = flatGround();
+  rows[2].erase(8);
+  setTerrain(terrain(rows, 3));
+  // A lower-left half alone is a ramp down: it leaves at its bottom-right corner, under
+  // the top of the next column.
+  auto lower = makeBlock(BlockTypeEnum::Block_Small_Triangle);
+  lower->setBlockRotation(90);
+  ASSERT_TRUE(landAt(lower, 8, 2));
+  ASSERT_EQ(cell(8, 2)->GridType, GridTypeEnum::Semi_Lattice_Left_Up);
+  EXPECT_FALSE(master().CheckThroughRoad());
+  // Its complementary upper half makes the cell a pair, walked like a full cell.
+  auto upper = makeBlock(BlockTypeEnum::Block_Small_Triangle);
+  upper->setBlockRotation(270);
+  ASSERT_TRUE(landAt(upper, 8, 2));
+  ASSERT_EQ(cell(8, 2)->GridSprite.size(), 2u);
+  EXPECT_EQ(cell(8, 2)->GridType, GridTypeEnum::Full_Lattice);
   EXPECT_TRUE(master().CheckThroughRoad());
+  EXPECT_EQ(master().AllGameRoadTabel[6].x, topLeft(8, 2).x);
+  EXPECT_EQ(master().AllGameRoadTabel[6].y, topLeft(8, 2).y);
 }
 
 TEST_F(RoadCheckTest, FlatRouteAndItsTurningPoints) {
@@ -206,17 +222,33 @@ TEST_F(RoadCheckTest, AFailedCheckKeepsThePartialRouteAndLeavesTheOverlayAlone) 
 TEST_F(RoadCheckTest, ClearanceStopsTouchAndTheTickAndReducesTheRoute) {
   setTerrain(terrain(flatGround(), 3));
   auto& sched = engine::Director::get().scheduler();
-  int ticks = 0;
-  registry().gameMasterScheduleID = sched.schedule([&](engine::Seconds) { ++ticks; }, 0.1);
+  master().updateState();
   const engine::TimerId tick = registry().gameMasterScheduleID;
-  ASSERT_TRUE(master().CheckThroughRoad());
-  master().Gameclearance();
+  ASSERT_NE(tick, 0u);
+  // A drop was made: the tick's next step finds nothing to do and tests the road.
+  master().m_isTouchEnable = false;
+  master().m_isAnimationing = true;
+  app().step(7);
+  EXPECT_TRUE(master().AllGameRoadPass);
   EXPECT_FALSE(master().m_isTouchEnable);
   EXPECT_FALSE(sched.isScheduled(tick));
   EXPECT_EQ(registry().gameMasterScheduleID, 0u);
   ASSERT_EQ(master().AllGameRoadTabel.size(), 1u);
   EXPECT_EQ(master().AllGameRoadTabel[0].x, 1227);
-  // A second clearance with the tick already off changes nothing more.
+
+  // No tick runs any more: a stone laid on a cloud stays uncrushed however long it waits.
+  auto cloud = makeBlock(BlockTypeEnum::Block_Square, "cloud", Block_Cloud_Mass);
+  auto stone = makeBlock(BlockTypeEnum::Block_Square);
+  ASSERT_TRUE(landAt(cloud, 5, 3));
+  ASSERT_TRUE(landAt(stone, 5, 4));
+  master().m_isAnimationing = false;
+  app().step(60);
+  EXPECT_EQ(registry().RoadBlockTable.getSize(), 2);
+  EXPECT_EQ(cell(5, 3)->GridSprite.front(), cloud);
+
+  // A second clearance changes nothing.
   master().Gameclearance();
-  EXPECT_EQ(ticks, 0);
+  ASSERT_EQ(master().AllGameRoadTabel.size(), 1u);
+  EXPECT_EQ(master().AllGameRoadTabel[0].x, 1227);
+  EXPECT_EQ(registry().gameMasterScheduleID, 0u);
 }

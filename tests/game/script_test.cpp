@@ -15,6 +15,7 @@
 #include <engine/action/Interval.h>
 #include <engine/input/Touch.h>
 #include <engine/scene/Scene.h>
+#include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
 #include "GameScript/ScriptParser.h"
@@ -56,6 +57,14 @@ struct TestFolder {
   }
   fs::path path;
 };
+
+// A run keeping its save in folder/save and its final state in folder/end.json.
+ScriptRunOptions savingInto(const TestFolder& folder) {
+  ScriptRunOptions o = options();
+  o.saveDir = folder.path / "save";
+  o.dumpFile = folder.path / "end.json";
+  return o;
+}
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p);
@@ -108,6 +117,11 @@ TEST(ScriptParse, CommentsBlankLinesAndEveryCommandOfTheTable) {
   EXPECT_EQ(p.steps[1].col, 13);
   EXPECT_EQ(p.steps[1].row, 3);
   EXPECT_EQ(r.commands[25].text, "shot one.png");
+
+  // A byte order mark before the first line is no part of the script.
+  ScriptParseResult marked = parseScript("\xef\xbb\xbf" "boot\r\nexpect frame == 1\r\n");
+  ASSERT_TRUE(marked.ok()) << marked.error;
+  EXPECT_EQ(marked.commands[0].verb, "boot");
 }
 
 TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
@@ -121,6 +135,7 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"wait -1", "the seconds must lie between"},
       {"wait nan", "bad number 'nan'"},
       {"frames 1.5", "bad number '1.5'"},
+      {"frames 5184001", "the frame count must lie between 0 and 5184000"},
       {"tap 1", "tap takes X Y or @NAME"},
       {"tap @", "tap takes X Y or @NAME"},
       {"drag 1 2 3", "drag takes X1 Y1 X2 Y2 [STEPS]"},
@@ -146,6 +161,13 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"store name \"open", "a text is not closed"},
       {"dump", "dump takes a file name"},
       {"dump \"a\\qb\"", "dump: bad file name"},
+      {"dump \"a\\u0000b\"", "dump: the file name a\\x00b holds a control character"},
+      {"screenshot \"a\\nb.png\"", "screenshot: the file name a\\x0ab.png holds a control character"},
+      {"expect screen == [[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]", "lists and objects nest deeper than 16"},
+      {"expect log.sounds has [\"a\\\"b]", "a text is not closed"},
+      {"boot", "boot: the game has already started"},
+      {"store \xff 1", "store: the key '\\xff' is not plain text"},
+      {"store curLevel 2", "store: keys are set before 'boot'"},
   };
   for (const Case& c : cases) {
     std::string text = std::string("# header\nboot\n") + c.line + "\n";
@@ -153,6 +175,39 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
     EXPECT_FALSE(r.ok()) << c.line;
     EXPECT_EQ(r.errorLine, 3) << c.line;
     EXPECT_NE(r.error.find(c.why), std::string::npos) << c.line << " -> " << r.error;
+  }
+}
+
+TEST(ScriptParse, QuotesInsideAWordMayBeEscaped) {
+  ScriptParseResult r = parseScript("expect log.sounds == [\"a\\\"b\", \"c # d\"]\n"
+                                    "expect screen == [[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.commands[0].value, nlohmann::json::parse(R"(["a\"b", "c # d"])"));
+}
+
+// Whatever a file holds, its error is one short line: bytes that are no text are shown
+// as \xNN and a long word is cut short, and a value nested too deep to compare is
+// refused before it can wear out the stack.
+TEST(ScriptParse, ErrorsShowScriptTextOnOneShortLine) {
+  const std::string huge(1'000'000, 'x');
+  struct Case {
+    std::string text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {std::string("\xff\xfe\0b\x01\n", 6), "unknown command '\\xff\\xfe\\x00b\\x01'"},
+      {huge + "\n", "unknown command 'xxxxxxxx"},
+      {"wait " + huge + "\n", "bad number 'xxxx"},
+      {"expect screen == \"" + huge + "\n", "a text is not closed"},
+      {"expect screen == " + std::string(100'000, '[') + std::string(100'000, ']') + "\n", "nest deeper"},
+      {"expect " + std::string(100'000, '.') + " == 1\n", "bad path '....."},
+  };
+  for (const Case& c : cases) {
+    ScriptParseResult r = parseScript(c.text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(c.shown), std::string::npos) << r.error.substr(0, 200);
+    EXPECT_LT(r.error.size(), 300u);
+    for (char ch : r.error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << r.error.substr(0, 200);
   }
 }
 
@@ -180,6 +235,16 @@ TEST(ScriptRun, ExitCodesAndMessages) {
   ScriptOutcome none = runScriptFile(missing);
   EXPECT_EQ(none.exitCode, 2);
   EXPECT_NE(none.message.find("no such script file"), std::string::npos);
+
+  // A file far larger than any script is refused before it is read.
+  TestFolder folder;
+  ScriptRunOptions huge = options();
+  huge.scriptFile = folder.path / "huge.play";
+  std::ofstream(huge.scriptFile) << "boot\n";
+  fs::resize_file(huge.scriptFile, (64u << 20) + 1);
+  ScriptOutcome big = runScriptFile(huge);
+  EXPECT_EQ(big.exitCode, 2);
+  EXPECT_NE(big.message.find("is larger than 64 MB"), std::string::npos) << big.message;
 }
 
 TEST(ScriptRun, PathsThatNameNothingAreScriptErrorsButAbsentEntriesAreNull) {
@@ -203,10 +268,18 @@ TEST(ScriptRun, PathsThatNameNothingAreScriptErrorsButAbsentEntriesAreNull) {
       {"expect screen has \"hold\"", 0},
       {"expect time >= 0.0166", 0},
       {"expect time == 0.016666", 0},
+      // Whole numbers are exact however large: no tolerance lets a count be off by one.
+      {"expect frame == 1.0000001", 0},
+      {"expect frame == 1.01", 1},
+      {"expect frame != 2", 0},
+      {"expect store.big == 1000001", 1},
+      {"expect store.big == 1000000", 0},
+      {"expect store.big <= 999999", 1},
+      {"expect store.big >= 1000001", 1},
       {"expect screen < 3", 1},
   };
   for (const Case& c : cases) {
-    ScriptOutcome r = run(std::string("boot\n") + c.expect + "\n");
+    ScriptOutcome r = run(std::string("store big 1000000\nboot\n") + c.expect + "\n");
     EXPECT_EQ(r.exitCode, c.exitCode) << c.expect << " -> " << r.message;
   }
 }
@@ -232,6 +305,17 @@ TEST(ScriptRun, CommandsOutOfPlaceAreScriptErrors) {
   }
   ScriptOutcome r = run("frames 2\n");
   EXPECT_NE(r.message.find("t.play:1: frames: the game has not started"), std::string::npos) << r.message;
+
+  // The order is checked with the rest before anything runs: a late `store` leaves no
+  // save and no dump behind.
+  TestFolder folder;
+  ScriptRunOptions o = savingInto(folder);
+  ScriptOutcome late = run("store curLevel 5\nboot\ndump " + (folder.path / "mid.json").string() +
+                               "\nwait 1\nstore curLevel 6\n",
+                           o);
+  EXPECT_EQ(late.exitCode, 2);
+  EXPECT_NE(late.message.find("t.play:5: store: keys are set before 'boot'"), std::string::npos) << late.message;
+  EXPECT_TRUE(fs::is_empty(folder.path));
 }
 
 TEST(ScriptRun, PlayerVerbsThatTheGameCannotDoFailTheRunWithWhy) {
@@ -266,9 +350,7 @@ TEST(ScriptRun, TimeAdvancesInWholeFixedFrames) {
 
 TEST(ScriptRun, AGivenSaveFolderKeepsTheStoreAndADumpIsWrittenEvenOnFailure) {
   TestFolder folder;
-  ScriptRunOptions o = options();
-  o.saveDir = folder.path / "save";
-  o.dumpFile = folder.path / "end.json";
+  ScriptRunOptions o = savingInto(folder);
   ScriptOutcome r = run("store curLevel 7\nboot\ndump " + (folder.path / "mid.json").string() +
                             "\nexpect level.level == 8\n",
                         o);
@@ -299,6 +381,16 @@ TEST(ScriptRun, AGivenSaveFolderKeepsTheStoreAndADumpIsWrittenEvenOnFailure) {
   EXPECT_NE(unsaved.message.find("the save file was not written"), std::string::npos) << unsaved.message;
 }
 
+// A save made by another program may hold bytes that are no UTF-8: the state is still
+// written, and shown in a failed expect, with replacement characters.
+TEST(ScriptRun, TextsThatAreNoUtf8AreWrittenWithReplacementCharacters) {
+  TestFolder folder;
+  ordered_json state = {{"store", {{"name\xff", "a\xfe"}}}};
+  ASSERT_TRUE(writeScriptState(state, folder.path / "s.json"));
+  ordered_json back = ordered_json::parse(readFile(folder.path / "s.json"));
+  EXPECT_EQ(back["store"]["name\xef\xbf\xbd"], "a\xef\xbf\xbd");
+}
+
 TEST(ScriptRun, WithoutASaveFolderTheRunLeavesNothingBehind) {
   TestFolder folder;
   const char* old = std::getenv("TMPDIR");
@@ -323,7 +415,8 @@ TEST(ScriptRun, ScreenshotWithoutASnapshotBackEndSaysSo) {
 TEST(ScriptCommandLine, OptionsOfScriptMode) {
   EXPECT_FALSE(isScriptCommandLine({"--offscreen", "--frames", "3"}));
   EXPECT_TRUE(isScriptCommandLine({"--seed", "4", "--script=a.play"}));
-  ParsedScriptCommandLine p = parseScriptCommandLine({"--script", "a.play", "--save-dir=s", "--seed", "9", "--dump", "d.json"});
+  ParsedScriptCommandLine p =
+      parseScriptCommandLine({"--script", "a.play", "--save-dir=s", "--seed", "9", "--dump", "d.json"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.scriptFile, "a.play");
   EXPECT_EQ(p.options.saveDir.value(), "s");
@@ -433,9 +526,10 @@ class ScriptVerbTest : public GameFixture {
   ScriptVerbTest() : session(app()) { session.booted = true; }
 
   VerbOutcome exec(const std::string& line) {
-    ScriptParseResult r = parseScript(line);
+    // The fixture has booted the game already; the boot line only puts `line` in place.
+    ScriptParseResult r = parseScript("boot\n" + line);
     EXPECT_TRUE(r.ok()) << r.error;
-    const ScriptCommand& c = r.commands.at(0);
+    const ScriptCommand& c = r.commands.at(1);
     return findScriptVerb(c.verb)(session, c);
   }
 
@@ -479,6 +573,18 @@ TEST_F(ScriptVerbTest, TapAtANameHitsTheCentreOfTheFirstVisibleNodeOfThatName) {
   EXPECT_NE(std::find(log.begin(), log.end(), "bagButton down 120,210"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "bagButton up 120,210"), log.end());
 
+  // A centred anchor under a moved, scaled parent: the centre is where the player sees it.
+  auto scaled = engine::Node::create();
+  scaled->setPosition({400, 300});
+  scaled->setScale(2);
+  scene().addChild(scaled, 100);
+  auto centred = target("hud", {10, 10}, {20, 10}, scaled.get());
+  centred->setAnchorPoint({0.5f, 0.5f});
+  log.clear();
+  EXPECT_EQ(exec("tap @hud").exitCode, 0);
+  // (The fixture's listeners take every touch, so the others log it too.)
+  EXPECT_NE(std::find(log.begin(), log.end(), "hud down 420,320"), log.end()) << log.front();
+
   VerbOutcome none = exec("tap @nothingHere");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.why.find("no visible node named 'nothingHere'"), std::string::npos);
@@ -494,6 +600,13 @@ TEST_F(ScriptVerbTest, TapAndDragAtCoordinatesMoveInFrames) {
   EXPECT_EQ(exec("drag 0 0 100 50 2").exitCode, 0);
   EXPECT_EQ(log, (std::vector<std::string>{"pad down 0,0", "pad move 50,25", "pad move 100,50", "pad up 100,50"}));
   EXPECT_EQ(app().frameIndex(), before + 3);
+}
+
+TEST_F(ScriptVerbTest, AFailedExpectShowsATextThatIsNoUtf8) {
+  engine::KeyValueStore::get().setString("name", "a\xfe");
+  VerbOutcome r = exec("expect store.name == \"a\"");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.why.find("actual \"a\xef\xbf\xbd\""), std::string::npos) << r.why;
 }
 
 TEST_F(ScriptVerbTest, SettleWaitsForTheRoadsBlocksAndForTouch) {

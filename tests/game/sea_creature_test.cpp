@@ -543,10 +543,11 @@ TEST_F(SeaCreatureTest, ACrabLiftsThePileOnItOneRowAndFillsTheCellItLeft) {
   EXPECT_EQ(picture->getPosition().x, offset(4, 2, 0, 40).x);
   EXPECT_EQ(picture->getPosition().y, offset(4, 2, 0, 40).y);
 
-  // The pile is out of the grid while it moves, and in its new cells after 0.5 s.
+  // The pile holds its new cells from the start of its 0.5 s move.
   EXPECT_EQ(lower->rc, (std::vector<GridRC>{{4, 4}}));
   EXPECT_EQ(upper->rc, (std::vector<GridRC>{{4, 5}}));
-  EXPECT_EQ(cell(4, 5), nullptr);
+  EXPECT_EQ(only(4, 4), lower);
+  EXPECT_EQ(only(4, 5), upper);
   app().step(29);
   EXPECT_EQ(lower->getNumberOfRunningActions(), 1u);
   EXPECT_EQ(upper->getNumberOfRunningActions(), 1u);

@@ -1,7 +1,12 @@
 // Runs the game executable the way scripts and CI do, and checks what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <array>
 #include <cstdio>
@@ -40,6 +45,56 @@ GameRun runGame(const std::string& env, const std::string& args) {
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 #endif
+}
+
+// A started game with its stderr on a pipe (or, with closedStderr, on a pipe nobody
+// reads), for tests that signal it while it runs.
+struct Child {
+  pid_t pid = -1;
+  int err = -1;  // read end of stderr, -1 when closed
+};
+
+Child spawnGame(const std::vector<std::string>& args, bool closedStderr) {
+  Child c;
+#ifdef TR_GAME_EXE
+  int fds[2];
+  if (pipe(fds) != 0) return c;
+  if (closedStderr) {
+    close(fds[0]);
+    fds[0] = -1;
+  }
+  c.pid = fork();
+  if (c.pid == 0) {
+    dup2(fds[1], 2);
+    dup2(fds[1], 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    std::vector<char*> argv{const_cast<char*>(TR_GAME_EXE)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TR_GAME_EXE, argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  c.err = fds[0];
+#else
+  (void)args;
+  (void)closedStderr;
+#endif
+  return c;
+}
+
+// Reads the child's output until it holds text; false when the child ended first.
+bool waitForOutput(int fd, const std::string& text, std::string& out) {
+  char buf[4096];
+  while (out.find(text) == std::string::npos) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return true;
 }
 
 class Desktop : public ::testing::Test {
@@ -132,6 +187,60 @@ TEST_F(Desktop, ACleanQuitFlushesTheStore) {
   GameRun r = runGame(headlessEnv(), "--offscreen --frames 2 " + saveArg());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir_ / "save" / "progress.json")) << r.output;
+}
+
+TEST_F(Desktop, ASaveErrorIsPrintedOnce) {
+  std::ofstream(dir_ / "blocked") << "a file where the save folder should be";
+  GameRun r = runGame(headlessEnv(), "--offscreen --frames 2 --save-dir '" +
+                                         (dir_ / "blocked" / "save").string() + "'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  size_t count = 0;
+  for (size_t at = r.output.find("Could not save"); at != std::string::npos;
+       at = r.output.find("Could not save", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << r.output;
+}
+
+TEST_F(Desktop, HangUpAndTerminateBothEndTheGameWithItsFlush) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::path save = dir_ / ("save-" + std::to_string(sig));
+    Child c = spawnGame({"--offscreen", "--save-dir", save.string()}, false);
+    ASSERT_GT(c.pid, 0);
+    std::string out;
+    ASSERT_TRUE(waitForOutput(c.err, "Tangram Road: video", out)) << out;
+    kill(c.pid, sig);
+    char buf[4096];
+    while (read(c.err, buf, sizeof buf) > 0) {
+    }
+    close(c.err);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_TRUE(fs::exists(save / "progress.json"));
+  }
+}
+
+TEST_F(Desktop, AClosedOutputPipeDoesNotEndTheRun) {
+  fs::path save = dir_ / "save";
+  Child c = spawnGame({"--offscreen", "--frames", "5", "--save-dir", save.string()}, true);
+  ASSERT_GT(c.pid, 0);
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "");
+  EXPECT_TRUE(fs::exists(save / "progress.json"));
+}
+
+TEST_F(Desktop, AnOffscreenRunWithoutASaveFolderLeavesThePlayersSaveAlone) {
+  fs::path home = dir_ / "home";
+  fs::create_directories(home);
+  GameRun r = runGame(headlessEnv() + " HOME='" + home.string() + "' XDG_DATA_HOME='" +
+                          (home / "data").string() + "'",
+                      "--offscreen --frames 2");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(fs::exists(home / "data" / "tangram-road")) << r.output;
+  EXPECT_FALSE(fs::exists(home / ".local")) << r.output;
 }
 
 }  // namespace

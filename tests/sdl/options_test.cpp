@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -65,6 +67,33 @@ TEST(DesktopOptions, RefusesBadFlagsAndValues) {
     auto r = parseDesktopOptions(c.args);
     EXPECT_FALSE(r.ok()) << c.why;
   }
+}
+
+TEST(DesktopOptions, ANegativeSeedIsToldItMustNotBe) {
+  for (const char* v : {"-5", "abc"}) {
+    auto r = parseDesktopOptions({"--seed", v});
+    EXPECT_EQ(r.error, std::string("--seed needs a non-negative whole number, not '") + v + "'");
+  }
+}
+
+TEST(DesktopOptions, OnlyAnOffscreenRunWithoutASaveFolderGetsATemporaryOne) {
+  engine::sdl::DesktopOptions o;
+  EXPECT_TRUE(engine::sdl::RunSaveFolder(o, "options-test").path().empty()) << "a player's run: the real folder";
+  o.saveDir = "/some/where";
+  o.offscreen = true;
+  EXPECT_EQ(engine::sdl::RunSaveFolder(o, "options-test").path(), "/some/where");
+  EXPECT_FALSE(engine::sdl::RunSaveFolder(o, "options-test").isTemporary());
+  o.saveDir.reset();
+  std::filesystem::path made;
+  {
+    engine::sdl::RunSaveFolder f(o, "options-test");
+    made = f.path();
+    EXPECT_TRUE(f.isTemporary());
+    EXPECT_TRUE(std::filesystem::is_directory(made));
+    EXPECT_EQ(made.parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(made.filename().string().rfind("options-test-", 0), 0u) << made;
+  }
+  EXPECT_FALSE(std::filesystem::exists(made)) << "removed with the run";
 }
 
 TEST(DesktopOptions, UsageNamesEveryFlag) {

@@ -81,6 +81,8 @@ TEST_F(ScriptCli, ExitCodesWithOneClearLine) {
   write("number.play", "boot\nwait 1x\n");
   write("path.play", "boot\nexpect level.colour == 1\n");
   write("verb.play", "boot\nlevel 1 1\n");
+  write("binary.play", std::string("\x7f" "ELF\x02\x01\0\n\0\0", 10));
+  write("long.play", "boot\ntap " + std::string(1'000'000, '1') + " 2\n");
 
   GameRun ok = game("--script ok.play");
   EXPECT_EQ(ok.exitCode, 0) << ok.output;
@@ -100,12 +102,17 @@ TEST_F(ScriptCli, ExitCodesWithOneClearLine) {
       {"--script path.play", 2, "path.play:2: expect: path 'level.colour' names nothing: level has no key 'colour'"},
       {"--script verb.play", 1, "verb.play:2: level: there is no play scene to enter"},
       {"--script missing.play", 2, "missing.play: no such script file\n"},
+      {"--script .", 2, ".: is a folder, not a script file\n"},
+      {"--script /dev/zero", 2, "/dev/zero: is not a plain file\n"},
+      {"--script binary.play", 2, "binary.play:1: unknown command '\\x7fELF\\x02\\x01\\x00'\n"},
+      {"--script long.play", 2, "long.play:2: bad number '11111111111111111111"},
   };
   for (const Case& c : cases) {
     GameRun r = game(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.output;
     EXPECT_EQ(r.output.rfind(c.line, 0), 0u) << r.output;
     EXPECT_EQ(lines(r.output), 1) << r.output;
+    EXPECT_LT(r.output.size(), 300u);
   }
 
   GameRun option = game("--script ok.play --mute");

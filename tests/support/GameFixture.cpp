@@ -19,6 +19,7 @@
 #include "Layers/PlayerBlockLayer.h"
 #include "Layers/TestLineLayer.h"
 #include "Layers/TestRoadLineLayer.h"
+#include "scenes/GameScene.h"
 
 GameFixture::GameFixture(std::filesystem::path sourceRoot) {
   engine::headless::HeadlessConfig config;
@@ -31,7 +32,7 @@ GameFixture::GameFixture(std::filesystem::path sourceRoot) {
   resetGameRegistry();
   Debug_Block_Line = false;
 
-  scene_ = engine::Scene::create();
+  scene_ = GameScene::create();
   engine::Director::get().runWithScene(scene_);
   GameRegistry& reg = registry();
   reg.gameMaster = GameMaster::create();
@@ -52,6 +53,8 @@ GameFixture::~GameFixture() {
   initGameConfig({1334, 750});
 }
 
+engine::Scene& GameFixture::scene() { return *scene_; }
+GameScene& GameFixture::gameScene() { return *scene_; }
 PlayerBlockLayer& GameFixture::field() { return *registry().playerBlock; }
 GameMaster& GameFixture::master() { return *registry().gameMaster; }
 

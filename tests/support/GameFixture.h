@@ -1,7 +1,8 @@
 #pragma once
 // The shared fixture of the game tests: the headless engine with the project's resources,
 // the game's grid for a 1334 x 750 screen, a fresh registry with a rules object, and a
-// running scene holding a field layer (the registry's playerBlock) to put blocks on.
+// running play scene (the registry's gameScene) holding a field layer (the registry's
+// playerBlock) to put blocks on.
 // Terrains are written in the level catalogue's cell code.
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@ class Scene;
 class LBlockNode;
 class PlayerBlockLayer;
 class GameMaster;
+class GameScene;
 struct RoadGridCell;
 
 class GameFixture : public ::testing::Test {
@@ -34,7 +36,8 @@ class GameFixture : public ::testing::Test {
   ~GameFixture() override;
 
   engine::headless::HeadlessApp& app() { return *app_; }
-  engine::Scene& scene() { return *scene_; }
+  engine::Scene& scene();
+  GameScene& gameScene();
   PlayerBlockLayer& field();
   GameMaster& master();
 
@@ -66,5 +69,5 @@ class GameFixture : public ::testing::Test {
   void buildField(const GridInfoMap& terrain);
 
   std::unique_ptr<engine::headless::HeadlessApp> app_;
-  engine::Ptr<engine::Scene> scene_;
+  engine::Ptr<GameScene> scene_;
 };

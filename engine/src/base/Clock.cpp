@@ -18,6 +18,7 @@ int64_t wallSeconds() {
       .count();
 }
 void setFixedWallSeconds(std::optional<int64_t> s) { fixedWall() = s; }
+std::optional<int64_t> fixedWallSeconds() { return fixedWall(); }
 }  // namespace Clock
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/headless/HeadlessApp.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
+#include "engine/base/TypeName.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostLog.h"
@@ -31,6 +30,7 @@ namespace engine::headless {
 
 HeadlessApp::HeadlessApp(HeadlessConfig config)
     : config_(std::move(config)),
+      outer_{&Log::sink(), Clock::fixedWallSeconds(), Random::stream()},
       console_(4096, config_.echoLog),
       context_(std::make_unique<Context>(config_.settings)) {
   Log::setSink(&console_);
@@ -58,9 +58,9 @@ HeadlessApp::HeadlessApp(HeadlessConfig config)
 
 HeadlessApp::~HeadlessApp() {
   context_.reset();
-  ParticleSystem::setSimulateEveryFrame(false);
-  Clock::setFixedWallSeconds(std::nullopt);
-  Log::setSink(nullptr);
+  Random::stream() = outer_.random;
+  Clock::setFixedWallSeconds(outer_.wallClock);
+  Log::setSink(outer_.sink);
 }
 
 // ---------------------------------------------------------------- time
@@ -152,10 +152,7 @@ bool HeadlessApp::snapshotPng(const std::filesystem::path& file) const {
 
 namespace {
 std::string className(const Node& n) {
-  const char* raw = typeid(n).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
-  std::string s = status == 0 && dem ? dem.get() : raw;
+  std::string s = demangledTypeName(typeid(n));
   if (s.rfind("engine::", 0) == 0) s = s.substr(8);
   return s;
 }

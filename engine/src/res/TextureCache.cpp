@@ -45,8 +45,8 @@ Ptr<Texture> TextureCache::addImage(std::string_view name) {
 }
 
 void TextureCache::attachToFrameLoop() {
-  // Made here if need be: a request made before anything else asked for the director
-  // must still complete once frames run.
+  // Hooked on the first request rather than when the cache is made: the context makes
+  // the director after the caches.
   Director* d = &Director::get();
   // The marker lives inside the hook, so it expires with the director that holds the
   // hook: a new director, even one at the old one's address, gets a hook of its own.

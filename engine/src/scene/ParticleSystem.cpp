@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Context.h"
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/Placeholder.h"
@@ -15,9 +16,15 @@ namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
-uint64_t gBaseSeed = 0x5eedULL;
-uint64_t gMade = 0;
-bool gEveryFrame = false;
+// One per engine context: an app made after (or inside) another seeds its emitters
+// from its own settings, whatever the other one did.
+struct ParticleState {
+  uint64_t baseSeed = 0x5eedULL;
+  uint64_t made = 0;
+  bool everyFrame = false;
+};
+
+ParticleState& state() { return Context::current("ParticleSystem").moduleState<ParticleState>(); }
 
 Ptr<Texture> softDot() {
   static Ptr<Texture> dot = [] {
@@ -63,22 +70,23 @@ Color4B standInColour(const std::string& picture) {
 }  // namespace
 
 void ParticleSystem::setBaseSeed(uint64_t seed) {
-  gBaseSeed = seed;
-  gMade = 0;
+  state().baseSeed = seed;
+  state().made = 0;
 }
 
-void ParticleSystem::setSimulateEveryFrame(bool on) { gEveryFrame = on; }
-bool ParticleSystem::simulatesEveryFrame() { return gEveryFrame; }
+void ParticleSystem::setSimulateEveryFrame(bool on) { state().everyFrame = on; }
+bool ParticleSystem::simulatesEveryFrame() { return state().everyFrame; }
 
 void ParticleSystem::onEnter() {
   Node::onEnter();
-  if (gEveryFrame) scheduleUpdate([this](Seconds dt) { simulate(dt); });
+  if (simulatesEveryFrame()) scheduleUpdate([this](Seconds dt) { simulate(dt); });
 }
 
 Ptr<ParticleSystem> ParticleSystem::createDefault(std::string_view name) {
   auto p = std::make_shared<ParticleSystem>();
   p->description_ = std::string(name);
-  p->random_.reseed(gBaseSeed ^ fnv1a(name) ^ (++gMade * 0x9e3779b97f4a7c15ULL));
+  ParticleState& st = state();
+  p->random_.reseed(st.baseSeed ^ fnv1a(name) ^ (++st.made * 0x9e3779b97f4a7c15ULL));
   p->texture_ = softDot();
   Color4B c = PlaceholderPainter::hashedColor(name, 120, 255);
   p->startColor_ = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
@@ -223,7 +231,7 @@ void ParticleSystem::step(float dt, const Affine& world) {
 void ParticleSystem::draw(DrawContext& ctx, const Affine& world, uint8_t opacity) const {
   auto* self = const_cast<ParticleSystem*>(this);
   Nanos now = ctx.time();
-  if (gEveryFrame) {
+  if (simulatesEveryFrame()) {
     // The frame loop moves them; drawing only shows them.
   } else if (!everDrawn_) {
     // The first time it is seen, show the emitter as if it had been running a while.

@@ -61,7 +61,9 @@ std::string doubleText(double d) {
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
 
 // --- instances ---------------------------------------------------------------
 
@@ -78,6 +80,9 @@ KeyValueStore& KeyValueStore::openFile(fs::path dir, KeyValueStoreOptions option
     Log::warn("no save folder: progress is kept in memory only");
     return context.setStore(makeMemory());
   }
+  // The store being replaced lets go of its folder first: were it the same folder, its
+  // lock would make the new store a second instance that never saves.
+  context.setStore(makeMemory());
   return context.setStore(makeFile(std::move(dir), std::move(options)));
 }
 
@@ -128,6 +133,14 @@ const KeyValueStore::Value* KeyValueStore::find(std::string_view key) const {
 }
 
 void KeyValueStore::put(std::string_view key, Value v) {
+  if (!savefile::isValidUtf8(key)) {
+    // The file holds keys as UTF-8 text: such a key would be written as another one,
+    // and its entries would no longer match their checksum.
+    std::string shown = savefile::compactDump(json(std::string(key)));
+    Log::once("KeyValueStore.badkey:" + std::string(key),
+              "The key " + shown + " is not valid UTF-8; its value is not kept.");
+    return;
+  }
   auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), std::move(v));
@@ -187,7 +200,7 @@ std::string KeyValueStore::getString(std::string_view key, std::string def) cons
 void KeyValueStore::setInt(std::string_view key, int value) { put(key, int64_t{value}); }
 void KeyValueStore::setBool(std::string_view key, bool value) { put(key, value); }
 void KeyValueStore::setDouble(std::string_view key, double value) {
-  if (!std::isfinite(value))
+  if (!std::isfinite(value) && savefile::isValidUtf8(key))
     Log::once("KeyValueStore.nonfinite:" + std::string(key),
               "The value of \"" + std::string(key) + "\" is not a finite number; it is not saved.");
   put(key, value);
@@ -242,6 +255,8 @@ void KeyValueStore::load() {
   extras_.clear();
   report_ = {};
   dirty_ = true;
+  // Taken before reading: what this store reads is then what no other one writes.
+  takeFolderLock();
 
   // Tries the backup; true when it was valid and is now in use.
   auto tryBackup = [&]() {
@@ -307,6 +322,19 @@ void KeyValueStore::load() {
   }
 
   report_.reason = parsed.reason;
+  if (report_.folderInUse) {
+    // The other instance owns the folder: its files are neither moved nor written.
+    std::string line = "Save file " + path.string() + " could not be read (" + parsed.reason + ").";
+    if (tryBackup()) {
+      report_.outcome = StoreLoadReport::Outcome::RestoredBackup;
+      line += " Playing with the previous save (" + bak.string() + ").";
+    } else {
+      report_.outcome = StoreLoadReport::Outcome::Defaults;
+      line += " Playing with default settings.";
+    }
+    Log::warn(line);
+    return;
+  }
   std::string moveErr;
   auto now = options_.now ? options_.now() : std::chrono::system_clock::now();
   fs::path aside = savefile::moveAside(path, now, moveErr);
@@ -327,6 +355,20 @@ void KeyValueStore::load() {
   Log::warn(line);
 }
 
+bool KeyValueStore::takeFolderLock() {
+  if (lockFd_ >= 0) return true;
+  if (report_.folderInUse) return false;
+  int err = savefile::lockFolder(dir_, lockFd_);
+  if (err == EWOULDBLOCK) {
+    report_.folderInUse = true;
+    Log::warn("Another instance of the game is using the save folder " + dir_.string() +
+              "; this one plays on without saving.");
+    return false;
+  }
+  // No folder yet, or no locks on this file system: the first flush tries again.
+  return err == 0;
+}
+
 void KeyValueStore::reportOnce(const std::string& message) {
   if (!reported_.insert(message).second) return;
   Log::error(message + " The game goes on; changes are kept in memory and the next save tries again.");
@@ -343,7 +385,21 @@ FlushResult KeyValueStore::flush() {
     r.error = "Save file " + savePath().string() + " was left as it is (" + report_.reason + ").";
     return r;
   }
-  if (!dirty_) return r;
+  if (!dirty_ && !report_.folderInUse) return r;
+  if (!report_.folderInUse && lockFd_ < 0) {
+    // The folder did not exist at open; it is made and locked before anything is written.
+    const auto& hook = options_.failureHook;
+    if (!hook || hook(StoreStep::CreateFolder, dir_) == 0) {
+      std::error_code ec;
+      fs::create_directories(dir_, ec);
+      if (!ec) takeFolderLock();
+    }
+  }
+  if (report_.folderInUse) {
+    r.status = FlushResult::Status::NotWritten;
+    r.error = "Save folder " + dir_.string() + " is in use by another instance; nothing was saved.";
+    return r;
+  }
   try {
     return writeFile();
   } catch (const std::exception& e) {
@@ -371,6 +427,19 @@ FlushResult KeyValueStore::writeFile() {
   }
   std::string text = savefile::compose(entries, extras_, options_.format);
   FlushResult r;
+  // Whatever is written must be what the next start reads: a text the loader would
+  // refuse is never written over a good file.
+  std::string refusal;
+  if (text.size() > savefile::kMaxFileBytes)
+    refusal = "it would be larger than the " + std::to_string(savefile::kMaxFileBytes >> 20) + " MiB read limit";
+  else if (auto check = savefile::parse(text, options_.format); check.kind != savefile::Parsed::Kind::Valid)
+    refusal = "it would not read back (" + check.reason + ")";
+  if (!refusal.empty()) {
+    r.status = FlushResult::Status::Failed;
+    r.error = "Could not save " + savePath().string() + ": " + refusal + ".";
+    reportOnce(r.error);
+    return r;
+  }
   std::string err = savefile::writeSafely(dir_, kFileName, text, options_.failureHook);
   if (!err.empty()) {
     r.status = FlushResult::Status::Failed;

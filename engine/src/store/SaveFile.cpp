@@ -3,6 +3,7 @@
 #include "engine/base/Hash.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-constexpr size_t kMaxFileBytes = 64u << 20;
-
 std::string errText(int err) { return std::strerror(err); }
 
 bool isEntryKind(const json& v) {
@@ -64,6 +63,64 @@ bool pathExists(const fs::path& p) {
 
 uint64_t fnv1a64(std::string_view bytes) { return fnv1a(bytes); }
 
+bool isValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* e = p + bytes.size();
+  while (p < e) {
+    unsigned c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int more;
+    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) lo = 0xA0;       // overlong
+      if (c == 0xED) hi = 0x9F;       // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) lo = 0x90;       // overlong
+      if (c == 0xF4) hi = 0x8F;       // past U+10FFFF
+    } else {
+      return false;
+    }
+    if (e - p <= more) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (int i = 2; i <= more; ++i)
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    p += more + 1;
+  }
+  return true;
+}
+
+int nestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+      if (deepest > limit) return deepest;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 std::string compactDump(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -77,6 +134,13 @@ std::string checksumOf(const json& entries) {
 
 Parsed parse(std::string_view text, std::string_view formatName) {
   Parsed out;
+  // The parser and the dump of what it read both recurse once per level: a deep
+  // enough file would exhaust the stack before any other test could refuse it.
+  if (nestingDepth(text, kMaxDepth) > kMaxDepth) {
+    out.kind = Parsed::Kind::Invalid;
+    out.reason = "nested too deeply";
+    return out;
+  }
   json doc;
   try {
     doc = json::parse(text.begin(), text.end(), nullptr, false);
@@ -120,15 +184,23 @@ Parsed parse(std::string_view text, std::string_view formatName) {
 
 std::string compose(const json& entries, const std::map<std::string, std::string>& extras,
                     std::string_view formatName) {
-  using ojson = nlohmann::ordered_json;
-  ojson doc = ojson::object();
-  doc["format"] = std::string(formatName);
-  doc["version"] = KeyValueStore::kVersion;
-  // Re-parsed from the sorted dump so the file lists entries in checksum order.
-  doc["entries"] = ojson::parse(compactDump(entries));
-  for (const auto& [key, text] : extras) doc[key] = ojson::parse(text, nullptr, false);
-  doc["checksum"] = checksumOf(entries);
-  return doc.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
+  // Written by hand rather than pretty-printed whole: an unknown member nested deep
+  // would grow by its depth times the indent on every line, and so by far past what
+  // the loader reads back.
+  auto text = [](const json& j) { return compactDump(j); };
+  std::string out = "{\n  \"format\": " + text(std::string(formatName)) +
+                    ",\n  \"version\": " + text(KeyValueStore::kVersion) + ",\n  \"entries\": {";
+  bool first = true;
+  // A json object iterates in key order, the order of its compact dump and so of the checksum.
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    out += first ? "\n    " : ",\n    ";
+    first = false;
+    out += text(it.key()) + ": " + text(it.value());
+  }
+  out += first ? "}" : "\n  }";
+  for (const auto& [key, member] : extras) out += ",\n  " + text(key) + ": " + member;
+  out += ",\n  \"checksum\": " + text(checksumOf(entries)) + "\n}\n";
+  return out;
 }
 
 int readWhole(const fs::path& path, std::string& out, const Hook& hook) {
@@ -242,6 +314,20 @@ std::string writeSafely(const fs::path& dir, const std::string& name, const std:
   }
   if (e) return fail("syncing the folder", e);
   return {};
+}
+
+int lockFolder(const fs::path& dir, int& fd) {
+  fd = -1;
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return errno;
+  while (::flock(dfd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    int e = errno == EAGAIN ? EWOULDBLOCK : errno;
+    ::close(dfd);
+    return e;
+  }
+  fd = dfd;
+  return 0;
 }
 
 fs::path moveAside(const fs::path& path, std::chrono::system_clock::time_point now, std::string& err) {

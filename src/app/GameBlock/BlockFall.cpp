@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include <engine/action/Instant.h>
 #include <engine/action/Interval.h>
+#include <engine/base/Log.h>
 
 #include "GameBlock/LBlockNode.h"
 #include "GameData/RoadOtherBlockInfo.h"
@@ -41,6 +43,24 @@ bool isAlone(const GridRC& cell, const LBlockNode& block) {
 }
 
 GameMaster* master() { return registry().gameMaster.get(); }
+
+// The block's cells after a move of num rows.
+std::vector<GridRC> shiftedCells(const LBlockNode& block, int num, bool isUp) {
+  std::vector<GridRC> cells = block.rc;
+  for (GridRC& cell : cells) cell.c += isUp ? num : -num;
+  return cells;
+}
+
+bool holdsAllCells(const LBlockNode& block) {
+  for (const GridRC& cell : block.rc) {
+    const RoadGridCell* record = roadCellAt(cell.r, cell.c);
+    if (!record) return false;
+    bool found = false;
+    for (const auto& b : record->GridSprite) found = found || b.get() == &block;
+    if (!found) return false;
+  }
+  return true;
+}
 
 // Row 1 of an otherwise empty column, unless a pulley platform hangs over it: a block
 // never falls through a platform.
@@ -96,20 +116,30 @@ engine::Vec2 nodePositionFor(const LBlockNode& block, const std::vector<GridRC>&
 
 }  // namespace BlockFall
 
-void LBlockNode::checkTouchEndPosition() {
-  if (rc.empty()) return;
-  if (GameMaster* gm = master()) gm->setTouchEndGridRC(selfOf(*this));
+bool LBlockNode::checkTouchEndPosition() {
+  if (rc.empty()) return false;
+  if (GameMaster* gm = master()) {
+    // A block confirmed over a taken cell (one a moving block has reserved) is not
+    // dropped: it would stand on the field without its cells.
+    if (!gm->CheckGridCanRegister(*this, rc, GridType)) {
+      engine::Log::warn("checkTouchEndPosition: a cell under the block at (" + std::to_string(rc.front().r) + ", " +
+                        std::to_string(rc.front().c) + ") is taken; the block is not dropped");
+      return false;
+    }
+    gm->setTouchEndGridRC(selfOf(*this));
+  }
   if (material == "cloud" || material == "rattan") {
     if (material == "cloud" && isFirstDown) {
       isFirstDown = false;
       if (GamePulleyUtils::disposalMirror()) GamePulleyUtils::moveMirrorBlockEnd(selfOf(*this));
     }
-    return;
+    return true;
   }
   if (BlockType == BlockTypeEnum::Block_Square || BlockType == BlockTypeEnum::Block_Small_Triangle)
     checkTouchEndSquarePosition();
   else
     checkTouchEndRectangularPosition();
+  return true;
 }
 
 std::optional<GridRC> LBlockNode::checkPulley(int R, int /*C*/) const {
@@ -272,6 +302,14 @@ void LBlockNode::TouchEndMove(engine::Vec2 point, const std::vector<GridRC>& cel
     return;
   }
 
+  GameMaster* gm = master();
+  if (gm && !gm->CheckGridCanRegister(*this, cells, GridType)) {
+    // The landing cells were taken after the search: the block stays in its own cells.
+    engine::Log::warn("TouchEndMove: the landing cells of the block at (" + std::to_string(rc.front().r) + ", " +
+                      std::to_string(rc.front().c) + ") are taken; it stays where it is");
+    gm->setBlockSupportType(self);
+    return;
+  }
   BlockMoveEffect = DirectorUtils::getBlockMoveEffectType(*this, cells);
   DirectorUtils::BlockMoveEffectType(*this, BlockMoveEffect);
   DirectorUtils::removeFormRoadGrid(*this);
@@ -281,9 +319,9 @@ void LBlockNode::TouchEndMove(engine::Vec2 point, const std::vector<GridRC>& cel
     SubmergedMove(point);
     return;
   }
+  if (gm) gm->setTouchEndGridRC(self);
   runMove(*this, GameAU::GameBlockMoveAction(*this, point), fallEnd);
   if (BlockMassType < Block_Common_Mass) moveType = BlockMoveTypeEnum::Block_fall;
-  if (GameMaster* gm = master()) gm->setTouchEndGridRC(self);
 }
 
 void LBlockNode::SubmergedMove(engine::Vec2 point) {
@@ -313,21 +351,49 @@ void LBlockNode::setMoveRCTable(int num, bool isUp) {
 
 void LBlockNode::leverMove(engine::Vec2 point) {
   runMove(*this, GameAU::GameBlockMoveAction(false, point), [](const engine::Ptr<LBlockNode>& moved) {
-    if (GameMaster* gm = master()) gm->setTouchEndGridRC(moved);
+    GameMaster* gm = master();
+    if (!gm || holdsAllCells(*moved)) return;
+    // Its reservation was lost on the way (the grid was rebuilt under it): it takes its
+    // cells again, or, when they are taken now, it leaves the field rather than stand
+    // there outside the grid.
+    if (gm->CheckGridCanRegister(*moved, moved->rc, moved->GridType)) {
+      gm->setTouchEndGridRC(moved);
+      return;
+    }
+    engine::Log::warn("leverMove: the cells of a moved block were taken during its move; the block is removed");
+    DirectorUtils::removeRoadGridSprite(moved);
   });
 }
 
-void LBlockNode::moveGrid(int num, bool isUp) {
+bool LBlockNode::moveGrid(int num, bool isUp) {
   DirectorUtils::removeFormRoadGrid(*this);
-  setMoveRCTable(num, isUp);
-  leverMove(BlockFall::nodePositionFor(*this, rc));
+  return startGridMove(num, isUp, BlockFall::nodePositionFor(*this, shiftedCells(*this, num, isUp)));
 }
 
-void LBlockNode::LeverMoveGrid(int num, bool isUp) {
-  if (rc.empty()) return;
-  const GridRC left = rc.front();
-  DirectorUtils::removeFormRoadGrid(*this);
+bool LBlockNode::startGridMove(int num, bool isUp, engine::Vec2 point) {
+  const engine::Ptr<LBlockNode> self = selfOf(*this);
+  GameMaster* gm = master();
+  const std::vector<GridRC> to = shiftedCells(*this, num, isUp);
+  if (gm && !gm->CheckGridCanRegister(*this, to, GridType)) {
+    engine::Log::warn("moveGrid: the cells a block would move into are taken; it stays where it is");
+    if (gm->CheckGridCanRegister(*this, rc, GridType)) gm->setTouchEndGridRC(self);
+    return false;
+  }
   setMoveRCTable(num, isUp);
+  if (gm) gm->setTouchEndGridRC(self);
+  leverMove(point);
+  return true;
+}
+
+bool LBlockNode::LeverMoveGrid(int num, bool isUp) {
+  if (rc.empty()) return false;
+  const GridRC left = rc.front();
+  const std::vector<GridRC> to = shiftedCells(*this, num, isUp);
+  if (GameMaster* gm = master(); gm && !gm->CheckGridCanRegister(*this, to, GridType)) {
+    engine::Log::warn("LeverMoveGrid: the cell a lever arm would move into is taken; it stays where it is");
+    return false;
+  }
+  DirectorUtils::removeFormRoadGrid(*this);
   if (isUp) createLeverGrid(left.r, left.c);
-  leverMove(DirectorUtils::getGameGridPoint(rc.front().r, rc.front().c));
+  return startGridMove(num, isUp, DirectorUtils::getGameGridPoint(to.front().r, to.front().c));
 }

@@ -118,7 +118,9 @@ class LBlockNode : public engine::Sprite {
   // ---- falling and landing (BlockFall.h) ----
   // A confirmed drop: writes the block's cells where it stands, then lets it fall and
   // land. Clouds and vines stay where they are.
-  void checkTouchEndPosition();
+  // False, with nothing written and no fall, when a cell under the block is taken (a
+  // moving block has reserved it): the caller must then take the block back.
+  bool checkTouchEndPosition();
   // The one-cell search and move (squares and small triangles); the octopus has its own.
   virtual void checkTouchEndSquarePosition();
   // The two-cell search and move (parallelograms and big triangles).
@@ -134,22 +136,30 @@ class LBlockNode : public engine::Sprite {
   // platform first); the row argument is not used.
   std::optional<GridRC> checkPulley(int R, int C) const;
   // The end of every search: the mirror commit, then either the no-move step (support
-  // mark, one tide step the first time) or the move into `cells` at `point`.
+  // mark, one tide step the first time) or the move into `cells` at `point`, whose
+  // cells are written when it starts. When those cells are taken, the block stays in
+  // its own cells with its support mark, and nothing moves.
   void TouchEndMove(engine::Vec2 point, const std::vector<GridRC>& cells);
   // The sinking move: at its end the block is gone from the field and RoadBlockTable.
   void SubmergedMove(engine::Vec2 point);
   // Re-landing after crushed blocks were removed: the search again, for a block that
   // may fall (not a cloud, not static, no water, lever or pulley cell, not moving now).
   void removeChainEndPosition();
-  // Device moves by whole rows (every caller moves one row): the cells shift, the
-  // block leaves the grid, moves in 0.5 s and is written into its cells at the end.
+  // Device moves by whole rows (every caller moves one row): the block leaves its cells,
+  // reserves the cells it moves into at once and moves there in 0.5 s. False, with the
+  // block left in its own cells and nothing moved, when a cell it would move into is
+  // taken.
   void setMoveRCTable(int num, bool isUp);
-  void moveGrid(int num, bool isUp);
+  bool moveGrid(int num, bool isUp);
   // The same for a one-cell lever arm cell; a move up leaves a lever placeholder in
   // the cell it left.
-  void LeverMoveGrid(int num, bool isUp);
-  // The timed device move to `point`; the block's cells are written at its end.
+  bool LeverMoveGrid(int num, bool isUp);
+  // The timed device move to `point` of a block whose cells are already written. Should
+  // they be lost on the way, it takes them again at its end, or leaves the field when
+  // another block holds them.
   void leverMove(engine::Vec2 point);
+  // The move of moveGrid for a block already out of the grid.
+  bool startGridMove(int num, bool isUp, engine::Vec2 point);
 
   // Horizontal: rotation 0 or 180.
   bool isHorizontal() const { return blockRotation % 180 == 0; }

@@ -1,7 +1,9 @@
 #include "GameScript/ScriptParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,6 +13,22 @@ struct Word {
   std::string text;
   bool quoted = false;
 };
+
+// The position of the double quote that closes the text opened at `open`, a quote after
+// a backslash being part of the text; npos when the line ends first.
+size_t closingQuote(const std::string& line, size_t open) {
+  for (size_t i = open + 1; i < line.size(); ++i) {
+    if (line[i] == '\\')
+      ++i;
+    else if (line[i] == '"')
+      return i;
+  }
+  return std::string::npos;
+}
+
+bool endsWord(const std::string& line, size_t i) {
+  return i >= line.size() || std::isspace(static_cast<unsigned char>(line[i])) || line[i] == '#';
+}
 
 // Splits a line into words; a quoted word keeps its quotes in `text` so that values
 // can be read as JSON. Stops at a `#` outside quotes.
@@ -24,45 +42,21 @@ bool splitLine(const std::string& line, std::vector<Word>& words, std::string& w
       continue;
     }
     Word w;
-    if (ch == '"') {
-      w.quoted = true;
-      w.text += ch;
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        char c = line[i];
-        w.text += c;
-        ++i;
-        if (c == '\\' && i < line.size()) {
-          w.text += line[i++];
-        } else if (c == '"') {
-          closed = true;
-          break;
+    w.quoted = ch == '"';
+    while (!endsWord(line, i)) {
+      // A text in quotes is copied as it is, blanks and '#' too; whatever follows it
+      // up to a blank is part of the word (the second text of a JSON list of texts).
+      if (line[i] == '"') {
+        size_t close = closingQuote(line, i);
+        if (close == std::string::npos) {
+          why = "a text is not closed by a double quote";
+          return false;
         }
+        w.text += line.substr(i, close - i + 1);
+        i = close + 1;
+        continue;
       }
-      if (!closed) {
-        why = "a text is not closed by a double quote";
-        return false;
-      }
-      if (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != '#') {
-        why = "a closing double quote must end its word";
-        return false;
-      }
-    } else {
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != '#') {
-        // Quotes inside a word (as in a JSON list of texts) are copied as they are.
-        if (line[i] == '"') {
-          size_t close = line.find('"', i + 1);
-          if (close == std::string::npos) {
-            why = "a text is not closed by a double quote";
-            return false;
-          }
-          w.text += line.substr(i, close - i + 1);
-          i = close + 1;
-          continue;
-        }
-        w.text += line[i++];
-      }
+      w.text += line[i++];
     }
     words.push_back(std::move(w));
   }
@@ -91,15 +85,40 @@ bool parseWhole(const std::string& text, long long& out) {
   return true;
 }
 
+// How deep lists and objects nest in a JSON text, texts in quotes skipped.
+int nestingOf(const std::string& text) {
+  int depth = 0, most = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      i = closingQuote(text, i);
+      if (i == std::string::npos) break;
+    } else if (c == '[' || c == '{') {
+      most = std::max(most, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return most;
+}
+
 // A value as JSON: true, false, null, a number, a quoted text, a list or an object.
 bool parseValue(const std::string& text, nlohmann::json& out, std::string& why) {
+  // No state nests half as deep; comparing and printing a value recurse into it, so a
+  // deeper one would only wear out the stack.
+  constexpr int kMostNesting = 16;
+  if (nestingOf(text) > kMostNesting) {
+    why = "bad value '" + shownScriptText(text) + "': lists and objects nest deeper than " +
+          std::to_string(kMostNesting);
+    return false;
+  }
   out = nlohmann::json::parse(text, nullptr, false);
   if (out.is_discarded()) {
-    why = "bad value '" + text + "' (texts are written in double quotes)";
+    why = "bad value '" + shownScriptText(text) + "' (texts are written in double quotes)";
     return false;
   }
   if (out.is_number_float() && !std::isfinite(out.get<double>())) {
-    why = "bad value '" + text + "'";
+    why = "bad value '" + shownScriptText(text) + "'";
     return false;
   }
   return true;
@@ -134,10 +153,10 @@ class LineParser {
   // A number argument with its range; what names the argument in the message.
   bool number(size_t i, const char* what, double lo, double hi) {
     double v = 0;
-    if (!parseDouble(arg(i), v)) return fail("bad number '" + arg(i) + "' for " + what);
+    if (!parseDouble(arg(i), v)) return fail("bad number '" + shownScriptText(arg(i)) + "' for " + what);
     if (v < lo || v > hi) {
       std::ostringstream s;
-      s << what << " must lie between " << lo << " and " << hi << ", not " << arg(i);
+      s << what << " must lie between " << lo << " and " << hi << ", not " << shownScriptText(arg(i));
       return fail(s.str());
     }
     cmd_.numbers.push_back(v);
@@ -145,10 +164,11 @@ class LineParser {
   }
   bool whole(size_t i, const char* what, long long lo, long long hi) {
     long long v = 0;
-    if (!parseWhole(arg(i), v)) return fail("bad number '" + arg(i) + "' for " + what + " (a whole number)");
+    if (!parseWhole(arg(i), v))
+      return fail("bad number '" + shownScriptText(arg(i)) + "' for " + what + " (a whole number)");
     if (v < lo || v > hi)
       return fail(std::string(what) + " must lie between " + std::to_string(lo) + " and " + std::to_string(hi) +
-                  ", not " + arg(i));
+                  ", not " + shownScriptText(arg(i)));
     cmd_.numbers.push_back(static_cast<double>(v));
     return true;
   }
@@ -167,6 +187,9 @@ class LineParser {
     if (head == "store") {
       if (argc() < 2) return fail("store takes KEY VALUE");
       if (words_[1].quoted) return fail("store: the key is a plain word");
+      for (unsigned char ch : arg(0))
+        if (ch < 0x20 || ch >= 0x7f)
+          return fail("store: the key '" + shownScriptText(arg(0)) + "' is not plain text");
       cmd_.text = arg(0);
       if (!valueFrom(1)) return false;
       if (!(cmd_.value.is_boolean() || cmd_.value.is_number() || cmd_.value.is_string()))
@@ -176,10 +199,14 @@ class LineParser {
     if (head == "boot" || head == "turn" || head == "confirm" || head == "cancel" || head == "undo" ||
         head == "reset")
       return count(0, 0, "no arguments");
-    if (head == "level") return count(2, 2, "SCENE LEVEL") && whole(0, "the scene", 1, 1000) && whole(1, "the level", 1, 99);
+    if (head == "level")
+      return count(2, 2, "SCENE LEVEL") && whole(0, "the scene", 1, 1000) && whole(1, "the level", 1, 99);
+    // A day of play at most, in seconds or in frames of 1/60 s alike: a slip of the
+    // finger should not keep a test run busy for hours.
     if (head == "wait") return count(1, 1, "SECONDS") && number(0, "the seconds", 0, 86400);
-    if (head == "frames") return count(1, 1, "a frame count") && whole(0, "the frame count", 0, 100'000'000);
-    if (head == "settle") return count(0, 1, "at most one limit in seconds") && (argc() == 0 || number(0, "the limit", 0, 86400));
+    if (head == "frames") return count(1, 1, "a frame count") && whole(0, "the frame count", 0, 86400 * 60);
+    if (head == "settle")
+      return count(0, 1, "at most one limit in seconds") && (argc() == 0 || number(0, "the limit", 0, 86400));
     if (head == "tap") {
       if (argc() == 1 && arg(0).size() > 1 && arg(0)[0] == '@') {
         cmd_.atName = true;
@@ -201,13 +228,16 @@ class LineParser {
       cmd_.verb = "bag take";
       return whole(1, "the bag entry", 0, 1000);
     }
-    if (head == "steer") return count(2, 2, "COL ROW") && whole(0, "the column", -100, 100) && whole(1, "the row", -100, 100);
+    if (head == "steer")
+      return count(2, 2, "COL ROW") && whole(0, "the column", -100, 100) && whole(1, "the row", -100, 100);
     if (head == "give") {
       if (!count(2, 3, "SHAPE MATERIAL [MASS]")) return false;
       cmd_.text = arg(0);
       bool known = false;
       for (const std::string& s : scriptShapeNames()) known = known || s == cmd_.text;
-      if (!known) return fail("give: unknown shape '" + cmd_.text + "' (square, smallTriangle, bigTriangle or parallelogram)");
+      if (!known)
+        return fail("give: unknown shape '" + shownScriptText(cmd_.text) +
+                    "' (square, smallTriangle, bigTriangle or parallelogram)");
       cmd_.text2 = arg(1);
       if (words_[2].quoted || cmd_.text2.empty()) return fail("give: the material is a plain word");
       return argc() == 2 || whole(2, "the mass", 0, 1000);
@@ -222,7 +252,7 @@ class LineParser {
       static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "has"};
       bool known = false;
       for (const char* op : ops) known = known || cmd_.text2 == op;
-      if (!known) return fail("unknown comparison '" + cmd_.text2 + "' (==, !=, <, <=, >, >= or has)");
+      if (!known) return fail("unknown comparison '" + shownScriptText(cmd_.text2) + "' (==, !=, <, <=, >, >= or has)");
       if (!valueFrom(2)) return false;
       bool ordered = cmd_.text2 != "==" && cmd_.text2 != "!=" && cmd_.text2 != "has";
       if (ordered && !cmd_.value.is_number()) return fail("expect: " + cmd_.text2 + " compares numbers");
@@ -232,15 +262,19 @@ class LineParser {
       if (!count(1, 1, "a file name")) return false;
       if (words_[1].quoted) {
         nlohmann::json name = nlohmann::json::parse(arg(0), nullptr, false);
-        if (!name.is_string()) return fail(head + ": bad file name " + arg(0));
+        if (!name.is_string()) return fail(head + ": bad file name " + shownScriptText(arg(0)));
         cmd_.text = name.get<std::string>();
       } else {
         cmd_.text = arg(0);
       }
       if (cmd_.text.empty()) return fail(head + " takes a file name");
+      // A file name ends at its first NUL for the system: "a\u0000b" would write "a".
+      for (unsigned char ch : cmd_.text)
+        if (ch < 0x20 || ch == 0x7f)
+          return fail(head + ": the file name " + shownScriptText(cmd_.text) + " holds a control character");
       return true;
     }
-    return fail("unknown command '" + head + "'");
+    return fail("unknown command '" + shownScriptText(head) + "'");
   }
 
   std::vector<Word> words_;
@@ -250,6 +284,31 @@ class LineParser {
 
 }  // namespace
 
+std::string misplacedScriptCommand(const std::string& verb, bool booted) {
+  // The game reads its store while it starts; a value set later would not be what a
+  // player's save holds at start-up.
+  if (verb == "store") return booted ? "store: keys are set before 'boot'" : "";
+  if (verb == "boot") return booted ? "boot: the game has already started" : "";
+  if (verb == "expect" || verb == "dump" || booted) return "";
+  return verb + ": the game has not started (a 'boot' line comes first)";
+}
+
+std::string shownScriptText(const std::string& text) {
+  constexpr size_t kMost = 80;
+  std::string out;
+  for (unsigned char c : text) {
+    if (out.size() >= kMost) return out + "...";
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 const std::vector<std::string>& scriptShapeNames() {
   static const std::vector<std::string> names{"square", "smallTriangle", "bigTriangle", "parallelogram"};
   return names;
@@ -258,6 +317,7 @@ const std::vector<std::string>& scriptShapeNames() {
 std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& why) {
   ScriptPath path;
   path.text = text;
+  const std::string shown = shownScriptText(text);
   size_t i = 0;
   auto isKeyChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   bool expectKey = true;
@@ -266,7 +326,7 @@ std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& 
       size_t start = i;
       while (i < text.size() && isKeyChar(text[i])) ++i;
       if (i == start) {
-        why = "bad path '" + text + "': a key is missing at position " + std::to_string(start + 1);
+        why = "bad path '" + shown + "': a key is missing at position " + std::to_string(start + 1);
         return std::nullopt;
       }
       ScriptPathStep step;
@@ -283,7 +343,7 @@ std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& 
     if (text[i] == '[') {
       size_t close = text.find(']', i);
       if (close == std::string::npos) {
-        why = "bad path '" + text + "': '[' is not closed";
+        why = "bad path '" + shown + "': '[' is not closed";
         return std::nullopt;
       }
       std::string inside = text.substr(i + 1, close - i - 1);
@@ -292,7 +352,7 @@ std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& 
       long long a = 0, b = 0;
       if (comma == std::string::npos) {
         if (!parseWhole(inside, a) || a < 0) {
-          why = "bad path '" + text + "': [" + inside + "] is not a list index";
+          why = "bad path '" + shown + "': [" + inside + "] is not a list index";
           return std::nullopt;
         }
         step.kind = ScriptPathStep::Kind::Index;
@@ -300,7 +360,7 @@ std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& 
       } else {
         if (!parseWhole(inside.substr(0, comma), a) || !parseWhole(inside.substr(comma + 1), b) ||
             std::llabs(a) > 1000 || std::llabs(b) > 1000) {
-          why = "bad path '" + text + "': [" + inside + "] is not a cell COL,ROW";
+          why = "bad path '" + shown + "': [" + inside + "] is not a cell COL,ROW";
           return std::nullopt;
         }
         step.kind = ScriptPathStep::Kind::Cell;
@@ -311,11 +371,11 @@ std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& 
       i = close + 1;
       continue;
     }
-    why = "bad path '" + text + "': unexpected '" + std::string(1, text[i]) + "'";
+    why = "bad path '" + shown + "': unexpected '" + shownScriptText(std::string(1, text[i])) + "'";
     return std::nullopt;
   }
   if (expectKey) {
-    why = "bad path '" + text + "': it ends without a key";
+    why = "bad path '" + shown + "': it ends without a key";
     return std::nullopt;
   }
   return path;
@@ -326,9 +386,12 @@ ScriptParseResult parseScript(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  bool booted = false;
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Some editors open a UTF-8 file with a byte order mark; it is no part of the text.
+    if (number == 1 && line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);
     std::vector<Word> words;
     std::string why;
     if (!splitLine(line, words, why)) {
@@ -339,11 +402,12 @@ ScriptParseResult parseScript(const std::string& text) {
     if (words.empty()) continue;
     ScriptCommand cmd;
     LineParser parser(number, std::move(words));
-    if (!parser.parse(cmd, why)) {
+    if (!parser.parse(cmd, why) || !(why = misplacedScriptCommand(cmd.verb, booted)).empty()) {
       result.error = std::to_string(number) + ": " + why;
       result.errorLine = number;
       return result;
     }
+    booted = booted || cmd.verb == "boot";
     result.commands.push_back(std::move(cmd));
   }
   return result;

@@ -1,7 +1,8 @@
 #pragma once
 // The text of a play script: one command a line, `#` to the end of the line is a
 // comment, words separated by blanks, texts in double quotes. Every line is checked
-// before anything runs, so a malformed script changes nothing.
+// before anything runs, the order of the commands too, so a malformed script changes
+// nothing.
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,15 @@ ScriptParseResult parseScript(const std::string& text);
 // "blocks[0].cells.count", "grid[13,3].mass": keys joined by dots, [i] and [C,R] after
 // a key. nullopt (with why) on a malformed path.
 std::optional<ScriptPath> parseScriptPath(const std::string& text, std::string& why);
+
+// Why a command cannot stand where it does, or empty when it can: `store` comes before
+// `boot`, `boot` once, and what plays the game (time, touches, the player's verbs,
+// screenshots) after it; `expect` and `dump` stand anywhere.
+std::string misplacedScriptCommand(const std::string& verb, bool booted);
+
+// A piece of script text as a one-line message shows it: bytes other than printable
+// ASCII as \xNN, and a long piece cut short with "...".
+std::string shownScriptText(const std::string& text);
 
 // The shapes `give` knows, by their script names.
 const std::vector<std::string>& scriptShapeNames();

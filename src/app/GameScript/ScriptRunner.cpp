@@ -58,7 +58,16 @@ bool parseSeed(const std::string& text, uint64_t& out) {
 ScriptOutcome runScriptFile(const ScriptRunOptions& options) {
   std::string name = options.scriptFile.string();
   std::error_code ec;
-  if (!fs::is_regular_file(options.scriptFile, ec)) return {2, name + ": no such script file"};
+  fs::file_status status = fs::status(options.scriptFile, ec);
+  if (!fs::exists(status)) return {2, name + ": no such script file"};
+  if (fs::is_directory(status)) return {2, name + ": is a folder, not a script file"};
+  // A device or a pipe could be read forever.
+  if (!fs::is_regular_file(status)) return {2, name + ": is not a plain file"};
+  // Scripts are a few lines a level; anything this large is some other file, and would
+  // only be read into memory to be refused.
+  constexpr uintmax_t kMostBytes = 64u << 20;
+  uintmax_t bytes = fs::file_size(options.scriptFile, ec);
+  if (!ec && bytes > kMostBytes) return {2, name + ": is larger than 64 MB, no play script"};
   std::ifstream in(options.scriptFile, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -83,8 +92,8 @@ ScriptOutcome runScriptText(const std::string& text, const std::string& name, co
   engine::headless::HeadlessConfig config;
   config.design = {1334, 750};
   config.resourceRoot = options.resourceRoot;
-  config.store = engine::headless::StoreKind::File;
-  config.saveDir = saveDir;
+  // The save is opened once, by the window's own start-up below (prepareGameServices),
+  // in the save folder of this run; until then the app's store is a memory one.
   config.settings = gameEngineSettings();
   if (options.seed) {
     config.seed = *options.seed;

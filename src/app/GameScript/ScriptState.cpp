@@ -1,7 +1,5 @@
 #include "GameScript/ScriptState.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <variant>
 
 #include <engine/audio/Audio.h>
+#include <engine/base/TypeName.h>
 #include <engine/director/Director.h>
 #include <engine/host/HostLog.h>
 #include <engine/scene/Scene.h>
@@ -23,13 +22,6 @@
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string className(const LBlockNode& block) {
-  const char* raw = typeid(block).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
-  return status == 0 && dem ? std::string(dem.get()) : std::string(raw);
-}
 
 ordered_json storeState() {
   ordered_json out = ordered_json::object();
@@ -96,7 +88,7 @@ ordered_json blocksState(const ScriptBlockIds& ids) {
     if (!block) continue;
     ordered_json b;
     b["id"] = ids.idOf(block.get());
-    b["class"] = className(*block);
+    b["class"] = engine::demangledTypeName(typeid(*block));
     b["material"] = block->material;
     b["mass"] = block->BlockMassType;
     b["cells"] = cellsOf(*block);
@@ -152,6 +144,9 @@ bool isNumber(const nlohmann::json& v) { return v.is_number(); }
 
 bool sameValue(const ordered_json& a, const nlohmann::json& b) {
   if (isNumber(a) && isNumber(b)) {
+    // Counts (frames, cells, masses) compare exactly; a tolerance there would let frame
+    // 1000000 pass for 1000001.
+    if (!a.is_number_float() && !b.is_number_float()) return nlohmann::json(a) == b;
     double x = a.get<double>(), y = b.get<double>();
     return std::fabs(x - y) <= 1e-6 * std::fmax(1.0, std::fmax(std::fabs(x), std::fabs(y)));
   }
@@ -249,7 +244,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
         }
         if (!at->is_object()) {
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + (where.empty() ? "the state" : where) +
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + (where.empty() ? "the state" : where) +
                   " has no key '" + step.key + "' (it is " + std::string(at->type_name()) + ")";
           return r;
         }
@@ -262,7 +257,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
           std::string keys;
           for (auto k = at->begin(); k != at->end(); ++k) keys += (keys.empty() ? "" : ", ") + k.key();
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + (where.empty() ? "the state" : where) +
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + (where.empty() ? "the state" : where) +
                   " has no key '" + step.key + "' (it has " + (keys.empty() ? "none" : keys) + ")";
           return r;
         }
@@ -274,7 +269,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
       case ScriptPathStep::Kind::Index: {
         if (!at->is_array()) {
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + where + " is not a list";
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + where + " is not a list";
           return r;
         }
         if (step.index >= static_cast<long long>(at->size())) {
@@ -289,7 +284,7 @@ ScriptPathResult resolveScriptPath(const ordered_json& state, const ScriptPath& 
       case ScriptPathStep::Kind::Cell: {
         if (!at->is_array()) {
           r.outcome = ScriptPathResult::Outcome::NamesNothing;
-          r.why = "path '" + path.text + "' names nothing: " + where + " is not a list of cells";
+          r.why = "path '" + shownScriptText(path.text) + "' names nothing: " + where + " is not a list of cells";
           return r;
         }
         const ordered_json* found = nullptr;

@@ -45,8 +45,8 @@ struct ScriptPathResult {
 };
 ScriptPathResult resolveScriptPath(const nlohmann::ordered_json& state, const ScriptPath& path);
 
-// The comparison of an expect: numbers compare by value (an integer equals the same
-// floating number, to a millionth), everything else as JSON; `has` asks a list for an
-// element, a text for a part, an object for a key.
+// The comparison of an expect: numbers compare by value, two whole numbers exactly and
+// otherwise to a millionth (an integer equals the same floating number), everything else
+// as JSON; `has` asks a list for an element, a text for a part, an object for a key.
 bool compareScriptValues(const nlohmann::ordered_json& actual, const std::string& op,
                          const nlohmann::json& expected);

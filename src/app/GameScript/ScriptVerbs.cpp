@@ -20,19 +20,15 @@ namespace {
 
 constexpr double kDefaultSettleSeconds = 30;
 
-VerbOutcome needsBoot(const ScriptSession& s, const ScriptCommand& c) {
-  if (!s.booted) return VerbOutcome::wrong(c.verb + ": the game has not started (a 'boot' line comes first)");
-  return VerbOutcome::done();
+// A parsed script has its commands in order already; this holds for callers that run
+// commands one by one.
+VerbOutcome inPlace(const ScriptSession& s, const ScriptCommand& c) {
+  std::string why = misplacedScriptCommand(c.verb, s.booted);
+  return why.empty() ? VerbOutcome::done() : VerbOutcome::wrong(why);
 }
 
 engine::Vec2 point(const ScriptCommand& c, size_t first) {
   return engine::Vec2(static_cast<float>(c.numbers[first]), static_cast<float>(c.numbers[first + 1]));
-}
-
-bool visibleUpwards(const engine::Node& n) {
-  for (const engine::Node* p = &n; p; p = p->getParent())
-    if (!p->isVisible()) return false;
-  return true;
 }
 
 // The first node of that name in the tree, depth first in child order, skipping
@@ -59,7 +55,7 @@ std::string unsettledReason() {
 }
 
 std::string shortJson(const nlohmann::json& v) {
-  std::string s = v.dump();
+  std::string s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (s.size() > 400) s = s.substr(0, 400) + "...";
   return s;
 }
@@ -80,7 +76,9 @@ nlohmann::ordered_json ScriptSession::state() const { return buildScriptState(id
 bool writeScriptState(const nlohmann::ordered_json& state, const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out << state.dump(2) << '\n';
+  // A save written by another program may hold texts that are no UTF-8; they are shown
+  // with replacement characters rather than ending the run.
+  out << state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   out.close();
   return static_cast<bool>(out);
 }
@@ -102,9 +100,7 @@ ScriptVerb findScriptVerb(const std::string& verb) {
 // ---------------------------------------------------------------- set-up and time
 
 VerbOutcome verbStore(ScriptSession& s, const ScriptCommand& c) {
-  // The game reads its store while it starts; a value set later would not be what a
-  // player's save holds at start-up.
-  if (s.booted) return VerbOutcome::wrong("store: keys are set before 'boot'");
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   engine::KeyValueStore& store = engine::KeyValueStore::get();
   const nlohmann::json& v = c.value;
   if (v.is_boolean()) {
@@ -122,8 +118,8 @@ VerbOutcome verbStore(ScriptSession& s, const ScriptCommand& c) {
   return VerbOutcome::done();
 }
 
-VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand&) {
-  if (s.booted) return VerbOutcome::wrong("boot: the game has already started");
+VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   bootGame(s.design);
   s.booted = true;
   // The first frame puts the first screen on: the director starts its scene there.
@@ -132,20 +128,20 @@ VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand&) {
 }
 
 VerbOutcome verbWait(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
   s.step(static_cast<long long>(std::ceil(c.numbers[0] / frameSeconds - 1e-9)));
   return VerbOutcome::done();
 }
 
 VerbOutcome verbFrames(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   s.step(static_cast<long long>(c.numbers[0]));
   return VerbOutcome::done();
 }
 
 VerbOutcome verbSettle(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   double limit = c.numbers.empty() ? kDefaultSettleSeconds : c.numbers[0];
   double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
   long long maxFrames = static_cast<long long>(std::ceil(limit / frameSeconds - 1e-9));
@@ -164,13 +160,13 @@ VerbOutcome verbSettle(ScriptSession& s, const ScriptCommand& c) {
 // ---------------------------------------------------------------- touches
 
 VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   engine::Vec2 at;
   if (c.atName) {
     engine::Scene* scene = engine::Director::get().getRunningScene();
     const engine::Node* node = scene ? findVisibleNamed(*scene, c.text) : nullptr;
-    if (!node || !visibleUpwards(*node))
-      return VerbOutcome::failed("tap: no visible node named '" + c.text + "' in the running scene");
+    if (!node)
+      return VerbOutcome::failed("tap: no visible node named '" + shownScriptText(c.text) + "' in the running scene");
     engine::Size size = node->getContentSize();
     at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
   } else {
@@ -183,7 +179,7 @@ VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
 }
 
 VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   engine::Vec2 from = point(c, 0), to = point(c, 2);
   int steps = static_cast<int>(c.numbers[4]);
   s.app.touchDown(from);
@@ -199,47 +195,47 @@ VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
 // ---------------------------------------------------------------- the player's verbs
 
 VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("level: there is no play scene to enter (the game has no openGameScene)");
 }
 
 VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("bag take: the game has no bag to take a block from");
 }
 
 VerbOutcome verbSteer(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("steer: the game has no block in hand to steer");
 }
 
 VerbOutcome verbTurn(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("turn: the game has no block in hand to turn");
 }
 
 VerbOutcome verbConfirm(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("confirm: the game has no drop overlay to confirm");
 }
 
 VerbOutcome verbCancel(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("cancel: the game has no drop overlay to cancel");
 }
 
 VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("undo: the game has no undo button to press");
 }
 
 VerbOutcome verbReset(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("reset: the game has no reset button to press");
 }
 
 VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   return VerbOutcome::failed("give: the game has no bag to add a block to (no addBagList)");
 }
 
@@ -250,21 +246,22 @@ VerbOutcome verbExpect(ScriptSession& s, const ScriptCommand& c) {
   ScriptPathResult at = resolveScriptPath(state, c.path);
   if (at.outcome == ScriptPathResult::Outcome::NamesNothing) return VerbOutcome::wrong("expect: " + at.why);
   if (!compareScriptValues(at.value, c.text2, c.value))
-    return VerbOutcome::failed("expect failed: " + c.path.text + " " + c.text2 + " " + shortJson(c.value) +
-                               "; actual " + shortJson(at.value));
+    return VerbOutcome::failed("expect failed: " + shownScriptText(c.path.text) + " " + c.text2 + " " +
+                               shortJson(c.value) + "; actual " + shortJson(at.value));
   ++s.expectsHeld;
   return VerbOutcome::done();
 }
 
 VerbOutcome verbDump(ScriptSession& s, const ScriptCommand& c) {
-  if (!writeScriptState(s.state(), c.text)) return VerbOutcome::wrong("dump: cannot write '" + c.text + "'");
+  if (!writeScriptState(s.state(), c.text))
+    return VerbOutcome::wrong("dump: cannot write '" + shownScriptText(c.text) + "'");
   return VerbOutcome::done();
 }
 
 VerbOutcome verbScreenshot(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = needsBoot(s, c); o.exitCode) return o;
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   if (!s.app.snapshotPng(c.text))
-    return VerbOutcome::wrong("screenshot: no PNG written to '" + c.text +
+    return VerbOutcome::wrong("screenshot: no PNG written to '" + shownScriptText(c.text) +
                               "' (the file cannot be written, or this build draws no snapshots)");
   return VerbOutcome::done();
 }

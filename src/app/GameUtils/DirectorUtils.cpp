@@ -80,9 +80,7 @@ GridVertexTable getGridWithTypePoint(int r, int c, int gridType, bool isRight) {
 }
 
 int getFullBlockGridSpriteKey(int gridType) {
-  if (gridType == GridTypeEnum::Semi_Lattice_Left_Up || gridType == GridTypeEnum::Semi_Lattice_Right_Up)
-    return 2;
-  return 1;
+  return isHalf(gridType) && !isUpperHalf(gridType) ? 2 : 1;
 }
 
 int getFullBlockSeparate(int gridType) {

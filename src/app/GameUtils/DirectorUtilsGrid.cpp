@@ -60,11 +60,9 @@ void removeFormRoadGrid(LBlockNode& block) {
   for (size_t i = 0; i < block.rc.size(); ++i) {
     const int r = block.rc[i].r, c = block.rc[i].c;
     const int t = halfAt(block, i);
-    auto col = grid.find(r);
-    if (col == grid.end()) continue;
-    auto it = col->second.find(c);
-    if (it == col->second.end()) continue;
-    RoadGridCell& cell = it->second;
+    RoadGridCell* found = findRoadGridCell(grid, r, c);
+    if (!found) continue;
+    RoadGridCell& cell = *found;
 
     // Where the block sits in the cell; the last match counts.
     int pos = -1;
@@ -82,7 +80,7 @@ void removeFormRoadGrid(LBlockNode& block) {
       cell.GridType = getFullBlockSeparate(t);
       cell.GridSprite.erase(cell.GridSprite.begin() + pos);
     } else {
-      col->second.erase(it);
+      grid[r].erase(c);
     }
   }
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The rules object of the play scene (one per play scene, published as the registry's
-// gameMaster; not a node). This part of it keeps the road grid consistent with the
-// blocks on the field: the placement test of the block in hand, the writing of a block
-// into the cells it occupies (pairing complementary halves), the support marking and
-// the float test.
+// gameMaster; not a node). It holds the play-state flags, runs the 0.1 s rules tick that
+// resolves every change on the field step by step (GameMasterTick.cpp: crushes with
+// gravity, one sea creature, the devices, the switches, then touch back on and the road
+// test; GameMasterCrush.cpp: crushing and gravity), tests the road and clears the level
+// (GameMasterRoad.cpp), and keeps the road grid consistent with the blocks on the
+// field: the placement test of the block in hand, the writing of a block into the cells
+// it occupies (pairing complementary halves), the support marking and the float test.
 #include <optional>
 #include <vector>
 
@@ -11,6 +14,7 @@
 
 #include "GameData/LevelRecord.h"
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/List.h"
 #include "GameUtils/RoadGrid.h"
 
 class LBlockNode;
@@ -31,6 +35,46 @@ class GameMaster {
 
   // The play state; the background strip and the level start set it.
   int gameType = EnumGameRunType::Game_RUNING;
+  // The caged spirit of level 7-5 was freed.
+  bool isRescueJl = false;
+  // The blocks to crush in the current rules step; empty between steps.
+  List<engine::Ptr<LBlockNode>> removeChainTable;
+
+  // ---- the rules tick (GameMasterTick.cpp) ----
+  // Starts the 0.1 s rules tick unless it runs already.
+  void updateState();
+  // Stops the rules tick; nothing when it is stopped.
+  void pauseAll();
+  // Level-start work: the start blocks are settled first, and the road hint or pass
+  // effect of the level before goes.
+  void stopAndstart();
+  // The crush list of the level's data starts again empty.
+  void clearData();
+  // One rules step: crushes (and the re-landing after them), else one sea creature,
+  // else the devices; then the switches, touch back on and the road test.
+  void checkAndRemoveChain();
+  // True when a sea creature acted; at most one acts.
+  bool manageSpecialBLock();
+
+  // ---- crushing and gravity (GameMasterCrush.cpp) ----
+  // The block to crush in column r of the road grid, or nothing.
+  engine::Ptr<LBlockNode> getColChain(const RoadGridColumn& column, int r);
+  // The crushed lower half of a paired cell, or nothing (r and c do not change it).
+  engine::Ptr<LBlockNode> compareOneGridTwoQuality(const std::vector<engine::Ptr<LBlockNode>>& blocks, int r, int c);
+  // The crushed block of the lower cell under the upper cell, or nothing.
+  engine::Ptr<LBlockNode> compareTwoBlockQuality(const std::vector<engine::Ptr<LBlockNode>>& upper,
+                                                 const std::vector<engine::Ptr<LBlockNode>>& lower);
+  // Crushes every block of removeChainTable: each shows its crush and leaves its cells,
+  // RoadBlockTable and the field; the list ends empty.
+  void removeGameBlock();
+  // The crush show of a block about to be removed: a copy of its picture flickers, then
+  // plays the crush frames and goes (1.4 s).
+  void yabaoAction(const engine::Ptr<LBlockNode>& block);
+  // Gravity to a fixed point: every block re-lands, bottom-up, until a whole cycle
+  // moves nothing.
+  void reorganizeGrid();
+  // Clears the re-landing mark of every block in the grid.
+  void reorganizeGridState();
 
   // True while the block in hand may be dropped where it stands.
   bool isCurBlockNoCollision = false;
@@ -94,6 +138,12 @@ class GameMaster {
   void drawRoute();
   // Keeps the points where the route turns, then its end point.
   void sortOutRoadTabel();
-  // Ends play on a complete road and sets the walker off along the reduced route.
+  // Ends play on a complete road and sets the walker off along the reduced route. A
+  // second call after the first changes nothing.
   void Gameclearance();
+
+ private:
+  // The level was cleared since the tick last started, leaving this route.
+  bool m_isCleared = false;
+  std::vector<engine::Vec2> m_clearedRoute;
 };

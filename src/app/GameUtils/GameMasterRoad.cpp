@@ -2,20 +2,24 @@
 // end column, each stepping onto the next where their walking edges meet.
 #include <cmath>
 
-#include <engine/director/Director.h>
-#include <engine/sched/Scheduler.h>
-
+#include "GameCompent/GamePlayer.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/FieldListener.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/TableUtils.h"
+#include "Layers/BlockBagLayer.h"
+#include "Layers/PlayerBlockLayer.h"
 
 namespace {
 
-// The walker's route ends are the same in every level; level 1-1 holds them.
-const GameShowGirlInfo& walkerRoute() { return Level1_1().GameShowGirlData; }
+// The walker's route ends: the walker's own record, or level 1-1's (the same in every
+// level) while the play scene has no walker.
+const GameShowGirlInfo& walkerRoute() {
+  if (const auto& walker = registry().gamePlayer) return walker->gameData;
+  return Level1_1().GameShowGirlData;
+}
 
 // Two walking-edge points closer than this meet; on the 80-pixel grid they either
 // coincide or lie a whole cell apart.
@@ -47,6 +51,7 @@ bool GameMaster::CheckThroughRoad() {
       if (r == route.GameShowGirlRC.endRC.r) {
         drawRoute();
         setLinkRoadPoint(route.GameShowGirlPoint.endPoint);
+        if (const auto& bag = registry().blockbaglayer; bag && bag->_isOpen) bag->closeTheBag();
         return true;
       }
     }
@@ -109,11 +114,18 @@ void GameMaster::sortOutRoadTabel() {
 }
 
 void GameMaster::Gameclearance() {
-  m_isTouchEnable = false;
-  GameRegistry& reg = registry();
-  if (reg.gameMasterScheduleID != 0) {
-    engine::Director::get().scheduler().unschedule(reg.gameMasterScheduleID);
-    reg.gameMasterScheduleID = 0;
+  // In the special scenes the same tick tests the road again after the clearance and
+  // calls it a second time: the level stays cleared with the route it was cleared with.
+  if (m_isCleared) {
+    AllGameRoadTabel = m_clearedRoute;
+    return;
   }
+  GameRegistry& reg = registry();
+  if (reg.playerBlock) reg.playerBlock->removeAnnex();
+  m_isTouchEnable = false;
+  pauseAll();
   sortOutRoadTabel();
+  m_isCleared = true;
+  m_clearedRoute = AllGameRoadTabel;
+  if (reg.gamePlayer) reg.gamePlayer->updateState();
 }

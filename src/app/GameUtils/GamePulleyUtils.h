@@ -26,6 +26,16 @@ std::optional<int> disposalMirror();
 // cells are taken. Nothing when no twin is waiting.
 void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block);
 
+// One pass of the level's devices (springs, vines, levers, pulleys) over its device
+// records: true when a device acted, false when none did, nothing when the level has no
+// devices.
+std::optional<bool> disposalGrid();
+// The cemetery switches: platforms rise or sink with the load of their control cells.
+void disposalSpecialLevelGrid();
+// The Christmas gift switches: a switch whose control cells have just filled drops its
+// gifts.
+void disposalChirsGrid();
+
 // The tide step a block's first rest makes. A tide's water rises or falls a row with
 // what stands on it; the field keeps no tide records, so the step moves nothing.
 void disposalWaterGrid();

@@ -95,11 +95,18 @@ bool checkMovesCanRegister(const std::vector<PlannedMove>& moves, const std::vec
 
 bool runPlannedMoves(const std::vector<PlannedMove>& moves, const std::vector<GridRC>& extraFull) {
   if (!checkMovesCanRegister(moves, extraFull)) return false;
+  // Every moving block leaves its cells before any takes its new ones, so a pile can
+  // move into the cells its own blocks leave; each then reserves its new cells as its
+  // move starts, and the guard above has made sure they are free.
+  for (const PlannedMove& m : moves)
+    if (m.rows != 0) DirectorUtils::removeFormRoadGrid(*m.block);
   for (const PlannedMove& m : moves) {
     if (m.rows == 0) continue;
     // A block lifted off what held it no longer rests on the ground.
     if (m.rows > 0) m.block->supportType = m.block->BlockMassType;
-    m.block->moveGrid(std::abs(m.rows), m.rows > 0);
+    std::vector<GridRC> to = m.block->rc;
+    for (GridRC& cell : to) cell.c += m.rows;
+    m.block->startGridMove(std::abs(m.rows), m.rows > 0, BlockFall::nodePositionFor(*m.block, to));
   }
   return true;
 }

@@ -22,3 +22,16 @@ std::optional<int> disposalMirror() {
 }
 
 }  // namespace GamePulleyUtils
+
+namespace GamePulleyUtils {
+
+std::optional<bool> disposalGrid() {
+  if (registry().RoadOtherBlockTable.empty()) return std::nullopt;
+  return false;
+}
+
+void disposalSpecialLevelGrid() {}
+
+void disposalChirsGrid() {}
+
+}  // namespace GamePulleyUtils

@@ -22,7 +22,10 @@ void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block) {
     registry().RoadBlockTable.pushlast(twin);
     twin->setBlockPosition(mirrored, false);
     field->moveMirrorBlock = nullptr;
-    twin->checkTouchEndPosition();
+    if (!twin->checkTouchEndPosition()) {
+      registry().RoadBlockTable.removeObj(twin);
+      twin->removeFromParent();
+    }
   } else {
     twin->removeFromParent();
     field->moveMirrorBlock = nullptr;

@@ -41,9 +41,9 @@ void heldUp(LBlockNode& b) {
   b.moveUpType = Block_Lever_normal;
 }
 
-// The two halves in the far cell and under it meet only at a point: an upper-right half
-// over a lower-left one, or an upper-left half over a lower-right one. Nothing of the
-// lower cell touches the block's half, so it cannot hold it.
+// The two halves in the far cell and under it meet only at a point: an upper half over
+// its complement (upper-right over lower-left, upper-left over lower-right). Nothing of
+// the lower cell touches the block's half, so it cannot hold it.
 bool halvesDoNotTouch(int r, int c) {
   const GridSpriteList above = blocksAt(r, c);
   const GridSpriteList below = blocksAt(r, c - 1);
@@ -51,8 +51,7 @@ bool halvesDoNotTouch(int r, int c) {
   // A block that does not list the cell is taken as covering it whole.
   const int top = halfIn(*above.front(), {r, c}).value_or(Full_Lattice);
   const int bottom = halfIn(*below.front(), {r, c - 1}).value_or(Full_Lattice);
-  return (top == Semi_Lattice_Right_Down && bottom == Semi_Lattice_Left_Up) ||
-         (top == Semi_Lattice_Left_Down && bottom == Semi_Lattice_Right_Up);
+  return isUpperHalf(top) && areComplementary(top, bottom);
 }
 
 }  // namespace

@@ -48,11 +48,6 @@ class GameBGLayerHost {
   virtual void pauseAll() = 0;
   // Lets the walker stand idle.
   virtual void stopWalker() = 0;
-  // The rules' level-start work: start blocks settle first, an old pass effect or road
-  // hint goes.
-  virtual void stopAndstart() = 0;
-  // Starts the 0.1 s rules tick unless it runs.
-  virtual void startRulesTick() = 0;
   // The level hint of level 1-4.
   virtual void TishiManager(int scene, int level) = 0;
   // Starts the tutorial of level 1-1 or 1-2.

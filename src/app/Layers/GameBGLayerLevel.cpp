@@ -227,9 +227,11 @@ void GameBGLayer::StopAndStartGame() {
   if (reg.gameMaster) reg.gameMaster->m_isTouchEnable = true;
   host->pauseAll();
   host->stopWalker();
-  host->stopAndstart();
-  if (reg.gameMaster) reg.gameMaster->gameType = EnumGameRunType::Game_THROUGHBLOCK;
-  host->startRulesTick();
+  if (reg.gameMaster) {
+    reg.gameMaster->stopAndstart();
+    reg.gameMaster->gameType = EnumGameRunType::Game_THROUGHBLOCK;
+    reg.gameMaster->updateState();
+  }
 
   // Touchables of the levels before this one have had their turn.
   for (int i = l.TouchSpriteTable.last(); i >= l.TouchSpriteTable.first(); --i) {

@@ -5,6 +5,8 @@
 #include "GameBlock/LBlockGrid.h"
 #include "GameCompent/GameLever.h"
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
 #include "Layers/FieldPresenter.h"
 
 engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::create(const RoadGrid& grid) {
@@ -27,4 +29,20 @@ void PlayerBlockLayer::initLayer(const RoadGrid& grid) {
 
 engine::Ptr<GameLever> PlayerBlockLayer::getLever(int key) const {
   return std::dynamic_pointer_cast<GameLever>(getChildByTag(LayerTagEnum::LeverTag + key));
+}
+
+void PlayerBlockLayer::triggerOtherBlock() {
+  if (!startHavaBlock) return;
+  startHavaBlock = false;
+  if (const auto& gm = registry().gameMaster) {
+    gm->m_isTouchEnable = false;
+    gm->m_isAnimationing = true;
+  }
+}
+
+void PlayerBlockLayer::removeAnnex() {
+  engine::Ptr<engine::Node> apple = getChildByTag(LayerTagEnum::BoomAppleTag);
+  if (!apple) return;
+  apple->stopAllActions();
+  apple->removeFromParent();
 }

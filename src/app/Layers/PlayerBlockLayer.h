@@ -1,7 +1,8 @@
 #pragma once
 // The field of the level in play: the layer that holds the terrain cells and every block
-// on the field. It builds the terrain, keeps the block in hand and its mirror twin, finds
-// the levers among its children and shows the bodies of the sea creatures that acted.
+// on the field. It builds the terrain, keeps the block in hand and its mirror twin, tells
+// the rules to settle the level's start blocks, removes the exploding apple, finds the
+// levers among its children and shows the bodies of the sea creatures that acted.
 #include <optional>
 #include <string>
 
@@ -24,6 +25,15 @@ class PlayerBlockLayer : public engine::Layer {
   engine::Ptr<LBlockNode> touchNode;
   // The mirror twin of the block in hand, or nothing.
   engine::Ptr<LBlockNode> moveMirrorBlock;
+
+  // True while the level's start blocks wait to be settled by the rules tick.
+  bool startHavaBlock = false;
+  // When start blocks were laid, the rules tick is told to settle them first (touch
+  // off, waiting on); the flag is cleared. Nothing otherwise.
+  void triggerOtherBlock();
+  // Stops and removes the field's exploding apple (the child tagged BoomAppleTag), if
+  // there is one.
+  void removeAnnex();
 
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;

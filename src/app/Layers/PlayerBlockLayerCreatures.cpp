@@ -61,12 +61,11 @@ engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const 
   engine::Ptr<LBlockNode> filler = DirectorUtils::getGameBlock(record);
   filler->rc = {{R, C}};
   filler->setPosition(DirectorUtils::getGameGridPoint(R, C));
+  GameMaster* gm = registry().gameMaster.get();
+  if (gm && !gm->setTouchEndGridRC(filler)) return nullptr;
   addChild(filler, LayerZOrderEnum::PlayerBlockZOrder);
   registry().RoadBlockTable.pushlast(filler);
-  if (GameMaster* gm = registry().gameMaster.get()) {
-    gm->setTouchEndGridRC(filler);
-    gm->setBlockSupportType(filler);
-  }
+  if (gm) gm->setBlockSupportType(filler);
   return filler;
 }
 

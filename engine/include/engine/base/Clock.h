@@ -9,5 +9,7 @@ namespace Clock {
 int64_t wallSeconds();
 // Fixes wallSeconds() (headless), or lets it read the system clock again (nullopt).
 void setFixedWallSeconds(std::optional<int64_t> s);
+// The fixed value, or nullopt while the system clock is read.
+std::optional<int64_t> fixedWallSeconds();
 }  // namespace Clock
 }  // namespace engine

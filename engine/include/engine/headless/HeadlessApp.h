@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Context.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/base/Types.h"
 
@@ -98,7 +100,17 @@ class HeadlessApp {
   static void setSnapshotter(Snapshotter s);
 
  private:
+  // What the app replaces outside its context (the log sink, the wall clock, the
+  // game's random stream), given back when it ends: an app made inside another leaves
+  // the outer one as it found it.
+  struct Outer {
+    LogSink* sink;
+    std::optional<int64_t> wallClock;
+    RandomStream random;
+  };
+
   HeadlessConfig config_;
+  Outer outer_;
   LogSink console_;
   std::unique_ptr<Context> context_;
 };

@@ -37,7 +37,8 @@ class HostLog {
   std::vector<HostLogEntry> entries_;
 };
 
-// A function of the game the host calls by name ("openTheLogoEndLayer").
+// A function of the application the host calls by name (the video's end call, named
+// in EngineSettings::videoEndGlobal).
 void registerGlobal(std::string name, std::function<void()> fn);
 void unregisterGlobal(std::string_view name);
 bool hasGlobal(std::string_view name);

@@ -45,8 +45,8 @@ class Timeline : public Action {
   void apply(double frame);
 
   std::shared_ptr<const TimelineDesc> desc_;
-  // Per track, resolved at start; weak because the game may remove a node of the
-  // layout (a block taken from the scenery) while the timeline runs.
+  // Per track, resolved at start; weak because the application may remove a node of
+  // the layout while the timeline runs.
   std::vector<WeakPtr<Node>> trackNodes_;
   int start_ = 0, end_ = 0;
   bool loop_ = false;

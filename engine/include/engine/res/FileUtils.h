@@ -26,8 +26,10 @@ class FileUtils {
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
   // The path of the first root/folder/name that is a regular file, or nothing.
-  // A name that is absolute or has a ".." part is refused (logged once per name),
-  // never resolved: names come from data tables and must stay inside the root.
+  // A name that is absolute, has a ".." part or holds a NUL byte is refused (logged
+  // once per name), never resolved: names come from data tables and must stay inside
+  // the root. So is a name whose file, links followed, lies outside the folder it was
+  // found in (that folder's own links followed too).
   std::optional<std::filesystem::path> fullPathFor(std::string_view name) const;
   bool isFileExist(std::string_view name) const;
   // The whole file as bytes (binary files work too), or nothing.
@@ -37,7 +39,7 @@ class FileUtils {
   void setPopupNotify(bool on) { popupNotify_ = on; }
   bool isPopupNotify() const { return popupNotify_; }
 
-  // True for a non-empty relative name without any ".." component.
+  // True for a non-empty relative name without any ".." component or NUL byte.
   static bool isSafeName(std::string_view name);
 
  private:

@@ -34,11 +34,12 @@ class ParticleSystem : public Node {
   static Ptr<ParticleSystem> create(std::string_view description);  // never null
   // The default soft-dot emitter, tinted by a colour made from `name`.
   static Ptr<ParticleSystem> createDefault(std::string_view name = "particles");
-  // Seeds every emitter made from now on (headless runs fix it from their config).
+  // Seeds every emitter the current engine context makes from now on (headless runs
+  // fix it from their config).
   static void setBaseSeed(uint64_t seed);
-  // Off (the default): particles move only while drawn. On: every emitter that enters
-  // the running scene steps in the per-frame updates instead, drawn or not (headless
-  // runs that want to watch particles).
+  // Of the current engine context. Off (the default): particles move only while drawn.
+  // On: every emitter that enters the running scene steps in the per-frame updates
+  // instead, drawn or not (headless runs that want to watch particles).
   static void setSimulateEveryFrame(bool on);
   static bool simulatesEveryFrame();
 

@@ -21,7 +21,8 @@ struct FlushResult {
     Saved,       // the save file now holds every value
     MemoryOnly,  // memory back end: nothing to write
     Failed,      // a write step failed; the old file is whole, the next flush retries
-    NotWritten,  // the file on disk was left alone on purpose (unreadable or newer)
+    NotWritten,  // the file on disk was left alone on purpose (unreadable, newer, or
+                 // the folder is in use by another instance)
   };
   Status status = Status::Saved;
   std::string error;  // path and reason, for Failed and NotWritten
@@ -42,6 +43,9 @@ struct StoreLoadReport {
   Outcome outcome = Outcome::Memory;
   std::string reason;               // why the save file was refused, if it was
   std::filesystem::path asidePath;  // where a bad save file was moved, if it was
+  // Another instance holds the save folder: this store read what was there and
+  // never writes (not even to set a bad file aside).
+  bool folderInUse = false;
 };
 
 // The steps of reading and writing the save file, for the failure hook. A failed
@@ -69,7 +73,9 @@ class KeyValueStore {
   static KeyValueStore& useMemory();
   // Replace the current context's store by the save file in dir (empty =
   // defaultSaveFolder()), loading it now. The folder is made on the first flush. With
-  // no folder at all the store is kept in memory.
+  // no folder at all the store is kept in memory. The store holds an exclusive lock on
+  // the folder while it lives; when another instance holds it, this one says so once,
+  // reads the save and never writes it.
   static KeyValueStore& openFile(std::filesystem::path dir = {},
                                  KeyValueStoreOptions options = {});
   // ${XDG_DATA_HOME:-$HOME/.local/share}/<applicationName>, the name the current
@@ -82,7 +88,9 @@ class KeyValueStore {
   static std::unique_ptr<KeyValueStore> makeFile(std::filesystem::path dir,
                                                  KeyValueStoreOptions options = {});
 
-  // A missing key, or a value that cannot convert, gives def. Reads never write.
+  // Keys are UTF-8 text: a set with any other key is refused (logged once per key),
+  // since the file could not hold it as it is. A missing key, or a value that cannot
+  // convert, gives def. Reads never write.
   int getInt(std::string_view key, int def = 0) const;
   bool getBool(std::string_view key, bool def = false) const;
   double getDouble(std::string_view key, double def = 0.0) const;
@@ -122,6 +130,7 @@ class KeyValueStore {
   void load();
   FlushResult writeFile();
   void reportOnce(const std::string& message);
+  bool takeFolderLock();
 
   std::map<std::string, Value, std::less<>> values_;
   // Top-level members of the save document this build does not know; kept as
@@ -129,6 +138,7 @@ class KeyValueStore {
   std::map<std::string, std::string> extras_;
   bool fileBacked_ = false;
   bool keptInPlace_ = false;
+  int lockFd_ = -1;
   bool dirty_ = true;
   std::filesystem::path dir_;
   KeyValueStoreOptions options_;

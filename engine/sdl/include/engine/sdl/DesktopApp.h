@@ -65,6 +65,14 @@ struct DesktopHooks {
   std::function<bool(const std::filesystem::path&)> screenshot;
 };
 
+// A closed output pipe must not end the game (writes then just fail), and a hang-up
+// ends it the way a window close does, through the loop and so with the final flush.
+// SIGTERM and SIGINT already reach the loop as a quit event. A signal the starting
+// process ignores (nohup) stays ignored. Safe to call more than once.
+void installDesktopSignals();
+// True once a hang-up arrived.
+bool hangupRequested();
+
 class DesktopApp {
  public:
   static constexpr int kDesignWidth = 1334;

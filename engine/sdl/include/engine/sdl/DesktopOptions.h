@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::sdl {
@@ -28,6 +29,24 @@ struct ParsedOptions {
 
 // args excludes the program name. Accepts "--flag value" and "--flag=value".
 ParsedOptions parseDesktopOptions(const std::vector<std::string>& args);
+
+// The save folder of a run: --save-dir when given; for an --offscreen run without it a
+// new temporary folder named after the application, removed again when this object
+// goes, so that scripted and CI runs never read or write the player's save; otherwise
+// empty (the player's folder). It must outlive the store that saves into it.
+class RunSaveFolder {
+ public:
+  RunSaveFolder(const DesktopOptions& options, std::string_view applicationName);
+  ~RunSaveFolder();
+  RunSaveFolder(const RunSaveFolder&) = delete;
+  RunSaveFolder& operator=(const RunSaveFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  bool isTemporary() const { return temporary_; }
+
+ private:
+  std::filesystem::path path_;
+  bool temporary_ = false;
+};
 
 // The usage text, beginning with "usage: <program> ...".
 std::string desktopUsage(const std::string& program);
