@@ -16,6 +16,8 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/RoadGrid.h"
+#include "Layers/BlockBagLayer.h"
+#include "Layers/GameMainTouch.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "Layers/TestLineLayer.h"
 #include "Layers/TestRoadLineLayer.h"
@@ -120,6 +122,27 @@ bool GameFixture::landAt(const engine::Ptr<LBlockNode>& block, int r, int c) {
   if (!master().setTouchEndGridRC(block)) return false;
   registry().RoadBlockTable.pushlast(block);
   return true;
+}
+
+void GameFixture::installSteering() {
+  GameRegistry& reg = registry();
+  reg.blockbaglayer = BlockBagLayer::create();
+  scene_->addChild(reg.blockbaglayer, 120);
+  reg.gameMMMMTouch = GameMainTouch::create();
+  scene_->addChild(reg.gameMMMMTouch, 500000);
+}
+
+void GameFixture::takeIntoHand(const engine::Ptr<LBlockNode>& block, int entry) {
+  GameRegistry& reg = registry();
+  const engine::Size size = engine::Director::get().getVisibleSize();
+  block->setBlockPosition({size.width / 2 - 160, size.height / 2 + 40}, true);
+  if (!block->getParent()) addToField(block);
+  field().touchNode = block;
+  if (reg.blockbaglayer) {
+    reg.blockbaglayer->_indexBlock = entry;
+    reg.blockbaglayer->MohuLayerManager();
+  }
+  if (reg.gameMMMMTouch) reg.gameMMMMTouch->openTheTishi();
 }
 
 const RoadGridCell* GameFixture::cell(int r, int c) const {

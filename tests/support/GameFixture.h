@@ -62,6 +62,14 @@ class GameFixture : public ::testing::Test {
   // to RoadBlockTable; true when the grid took it (no fall, no support mark).
   bool landAt(const engine::Ptr<LBlockNode>& block, int r, int c);
 
+  // The play scene's bag (z 120) and steering layer (z 500000), published in the
+  // registry as blockbaglayer and gameMMMMTouch.
+  void installSteering();
+  // Puts a block in hand as a bag entry does: snapped at the hand spot (screen width / 2
+  // - 160, screen height / 2 + 40), added to the field, the field's touchNode, the bag's
+  // entry `entry` in hand, the dimming mask on and the overlay open.
+  void takeIntoHand(const engine::Ptr<LBlockNode>& block, int entry = 1);
+
   // The cell record at (r, c), or null.
   const RoadGridCell* cell(int r, int c) const;
 

@@ -14,11 +14,13 @@
 
 #include "GameData/LevelRecord.h"
 #include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
 #include "GameUtils/List.h"
 #include "GameUtils/RoadGrid.h"
 
 class LBlockNode;
 struct RoadGridCell;
+struct BlockDescription;
 
 // A column's surface as the road check found it; the mass is that of the cell only for
 // the column being entered (the surface carried over from the previous column has none).
@@ -141,6 +143,27 @@ class GameMaster {
   // Ends play on a complete road and sets the walker off along the reduced route. A
   // second call after the first changes nothing.
   void Gameclearance();
+
+  // ---- undo (GameMasterUndo.cpp) ----
+  // Takes a snapshot of the field as plain data and pushes one entry onto each of the
+  // three undo stacks: the blocks of RoadBlockTable (but terrain-mass fillers and water
+  // cells), the special cells and a copy of the device records. The confirm calls it
+  // once the drop is accepted, before the block joins RoadBlockTable.
+  void saveCurData();
+  // Takes the last confirmed drop back: the field is built anew from the level record
+  // and the last snapshot, which is popped. Nothing without a snapshot, and nothing
+  // (the field kept) when the level in play has no record or no field. The rules flags
+  // are the caller's.
+  void gameGoBack();
+  // Empties the level's run-time tables before a rebuild.
+  void backClearGameData();
+  // Rebuilds the field from the level's terrain, pops and lays the devices and special
+  // cells of the snapshot, then lays the given blocks where they stood, each written
+  // into the grid with its support mark.
+  void goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>>& blocks, const LevelRecord& level);
+  // Rebuilds the devices from a copy of the device records; the balloons, which burst
+  // before any drop, are left out.
+  void addOtherBack(RoadOtherBlockMap records);
 
  private:
   // The level was cleared since the tick last started, leaving this route.

@@ -25,6 +25,16 @@ std::optional<int> disposalMirror();
 // dropped block's present position and lets it land there, or removes it when its
 // cells are taken. Nothing when no twin is waiting.
 void moveMirrorBlockEnd(const engine::Ptr<LBlockNode>& block);
+// The twin follows the block in hand: it is snapped as a mirror twin at the mirror image
+// of the block's position, leaving the confirmation state of the block in hand alone.
+// Nothing when no twin is waiting.
+void moveMirrorBlock(const engine::Ptr<LBlockNode>& block);
+// The twin follows a turn of the block in hand: it takes the mirror image of the block's
+// rotation and is snapped at the mirror image of its position. Nothing when no twin is
+// waiting.
+void rotationMirrorBlock(const engine::Ptr<LBlockNode>& block);
+// Removes the waiting twin from the field, if there is one.
+void moveMirrorBlockCancel();
 
 // One pass of the level's devices (springs, vines, levers, pulleys) over its device
 // records: true when a device acted, false when none did, nothing when the level has no
@@ -55,6 +65,8 @@ namespace GamePulleyUtils {
 extern bool crabIsSupport;
 // The blocks an exploding apple's blast is taking; empty whenever no blast is under way.
 extern List<engine::Ptr<LBlockNode>> boomChainTable;
+// The apple-blast list starts again empty.
+void clearData();
 
 // Down walk: how many blocks press down on cell (r, c); they get moveDownType = F.
 // R0, C0: the origin (device) cell; T: the origin's device class (BlockMassTypeEnum).

@@ -24,6 +24,8 @@ namespace GamePulleyUtils {
 bool crabIsSupport = true;
 List<engine::Ptr<LBlockNode>> boomChainTable;
 
+void clearData() { boomChainTable = List<engine::Ptr<LBlockNode>>(); }
+
 namespace {
 
 void countDown(LBlockNode& b, int F) {

@@ -2,13 +2,16 @@
 // The field of the level in play: the layer that holds the terrain cells and every block
 // on the field. It builds the terrain, keeps the block in hand and its mirror twin, tells
 // the rules to settle the level's start blocks, removes the exploding apple, finds the
-// levers among its children and shows the bodies of the sea creatures that acted.
+// levers among its children and shows the bodies of the sea creatures that acted; a
+// field is built in its place with the devices and special cells of a record.
 #include <optional>
 #include <string>
 
 #include <engine/scene/Layer.h>
 
 #include "GameData/GameDataTable.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/List.h"
 #include "GameUtils/RoadGrid.h"
 
 class LBlockNode;
@@ -34,6 +37,27 @@ class PlayerBlockLayer : public engine::Layer {
   // Stops and removes the field's exploding apple (the child tagged BoomAppleTag), if
   // there is one.
   void removeAnnex();
+
+  // The tappable sprites that reactions spawned in the scenery; they live outside the
+  // field and are carried over to a field built in its place.
+  List<engine::Ptr<engine::Node>> zengjiaTable;
+
+  // ---- a field built in place of this one (the level reset and the undo) ----
+  // Stops and removes this field's apple, takes this field off its parent and makes a
+  // new field in its place: RoadGridTable becomes a fresh copy of the terrain, the new
+  // field lays its terrain cells, is published as the registry's playerBlock, added to
+  // this field's parent (the play scene when this field has none) at PlayerBlockZOrder
+  // with PlayerBlockLayerTag, gets the still water of scene 2 and this field's
+  // zengjiaTable. Devices, special cells and blocks are the caller's to lay.
+  engine::Ptr<PlayerBlockLayer> replaceWithNewField(const GridInfoMap& terrain);
+  // Lays the devices of a list of device records (a level's own or run-time copies from
+  // RoadOtherBlockTable): RoadOtherBlockTable is refilled from key 1 with copies of the
+  // records in key order, and the cells of the springs, vines and rescue vines are
+  // written into RoadGridTable with their cell blocks on this field.
+  void createotherRoadGrid(const RoadOtherBlockMap& records);
+  // Writes each special cell into RoadGridTable, makes its cell block on this field and
+  // stores the block in SpecialBlockTable from key 1 (entries past the new cells go).
+  void createSpecialRoadBlock(const GridInfoMap& cells);
 
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
