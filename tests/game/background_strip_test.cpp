@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <engine/base/Log.h>
 #include <engine/director/Director.h>
 #include <engine/host/HostLog.h>
 #include <engine/layout/LayoutLoader.h>
@@ -384,6 +385,33 @@ TEST_F(BackgroundStripTest, TheScanFilesEachMarkedChildIntoItsListAndTheDropTake
     EXPECT_TRUE(list->empty());
   }
   EXPECT_FALSE(l.PowerBall);
+}
+
+// The Christmas gift boxes are filed from the two segments made with the strip only: a
+// box on a segment appended while scrolling is not even looked up.
+TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
+  engine::LayoutLoader::addProvider([](std::string_view name) -> std::optional<nlohmann::json> {
+    const std::string n(name);
+    if (n.rfind("Gift1-", 0) != 0) return std::nullopt;
+    const std::string box = "Touch500_1_" + n.substr(6);
+    return nlohmann::json{{"size", {1334, 750}},
+                          {"nodes", {{{"name", box}, {"type", "node"}, {"userData", "isChirs"}}}}};
+  });
+  engine::LogSink& previous = engine::Log::sink();
+  engine::LogSink sink(256, false);
+  engine::Log::setSink(&sink);
+  registry().gameMainControlScene = 1;
+  registry().gameMainControlLevel = 1;
+  auto s = GameBGLayer::create(SceneLevelInfo{"Gift", 8, false, 0, 2, std::nullopt}, host_);
+  for (int frame = 0; frame < 2000 && s->curTotalSceneCount < 3; ++frame) s->updateMove(0);
+  engine::Log::setSink(&previous);
+  ASSERT_EQ(s->curTotalSceneCount, 3);
+  // The catalogue has no Christmas records, so the opening boxes are looked up, logged
+  // and left out; the appended one is never looked up.
+  EXPECT_TRUE(sink.contains("Touch500_1_1"));
+  EXPECT_TRUE(sink.contains("Touch500_1_2"));
+  EXPECT_FALSE(sink.contains("Touch500_1_3"));
+  EXPECT_TRUE(host().lists.ChirsTable.empty());
 }
 
 TEST_F(BackgroundStripTest, ALevelBuildLaysTheFieldAndTheGiversLayerInItsSegment) {
