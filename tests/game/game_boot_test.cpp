@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <engine/anim/ArmatureDataManager.h>
+#include <engine/base/Clock.h>
+#include <engine/base/Random.h>
 #include <engine/director/Director.h>
 #include <engine/headless/HeadlessApp.h>
+#include <engine/res/AnimationCache.h>
 #include <engine/res/FileUtils.h>
 #include <engine/scene/Scene.h>
 #include <engine/scene/Sprite.h>
@@ -224,4 +227,75 @@ TEST(GameBoot, TheLoadingScreenEntersPlayOnlyOnceEveryPictureHasCompleted) {
     ASSERT_NE(registry().gameScene, nullptr);
     EXPECT_EQ(registry().gameMainControlScene, scene);
   }
+}
+
+TEST(GameBoot, TheSharedAnimationsAreCachedAndOutliveEveryEntryIntoPlay) {
+  Game game;
+  ASSERT_TRUE(game.boot());
+  struct Cached {
+    const char* name;
+    size_t frames;
+    const char* first;
+  };
+  const Cached cached[] = {{"guangqiu1_animate", 10, "guangqiu1_1.png"},
+                           {"girl_change_type_animate", 24, "girl_change_type_1.png"}};
+  auto check = [&](const char* when) {
+    for (const Cached& c : cached) {
+      ASSERT_TRUE(engine::AnimationCache::get().hasAnimation(c.name)) << c.name << " " << when;
+      auto animation = engine::AnimationCache::get().getAnimation(c.name);
+      ASSERT_EQ(animation->getFrames().size(), c.frames) << c.name << " " << when;
+      EXPECT_EQ(animation->getFrames().front()->name(), c.first) << c.name << " " << when;
+      // Every user sets its own pace when it plays one.
+      EXPECT_EQ(animation->getDelayPerUnit(), 0) << c.name << " " << when;
+    }
+  };
+  check("after start-up");
+  // The entry into play makes the registry anew and leaving play empties the texture
+  // cache; what start-up cached stays for the whole run.
+  ASSERT_TRUE(game.enterPlay(1, 1));
+  ASSERT_TRUE(game.enterPlay(2, 1));
+  engine::Director::get().replaceScene(engine::Scene::create());
+  game.app->step(2);
+  check("after two entries into play and leaving it");
+}
+
+TEST(GameBoot, TheGamesDrawsFollowTheClockSeedingOfTheStart) {
+  // The headless app seeds the generator with its own seed, not the clock, so only the
+  // start's seeding makes these equal.
+  Game game;
+  ASSERT_NE(static_cast<uint64_t>(engine::Clock::wallSeconds()), game.app->config().seed);
+  ASSERT_TRUE(game.boot());
+  engine::RandomStream expected(static_cast<uint64_t>(engine::Clock::wallSeconds()));
+  EXPECT_EQ(engine::Random::random(), expected.uniform());
+}
+
+TEST(GameBoot, OnAFourByThreeScreenTheDesignWidthStaysAndTheGridKeepsSixteenColumns) {
+  engine::headless::HeadlessConfig config;
+  config.design = {1024, 768};
+  config.resourceRoot = TR_SOURCE_ROOT;
+  config.settings = gameEngineSettings();
+  auto app = std::make_unique<engine::headless::HeadlessApp>(config);
+  ASSERT_TRUE(bootGame());
+  app->step(1);
+  const engine::Size design = engine::Director::get().getDesignSize();
+  EXPECT_EQ(design.width, 1334);
+  EXPECT_NEAR(design.height, 1000, 1);
+  EXPECT_EQ(GRIDWIDTHCOUNT, 16);
+  resetGameRegistry();
+  app.reset();
+  initGameConfig({1334, 750});
+}
+
+TEST(GameBoot, ThePlaySceneFadesInThroughBlackInOneAndAHalfSeconds) {
+  Game game;
+  ASSERT_TRUE(game.boot());
+  openGameScene();
+  const double began = engine::Director::get().time();
+  game.app->step(1);
+  ASSERT_TRUE(engine::Director::get().isInTransition());
+  while (engine::Director::get().isInTransition() && engine::Director::get().time() - began < 3) game.app->step(1);
+  const double lasted = engine::Director::get().time() - began;
+  EXPECT_GE(lasted, 1.5 - 1e-6);
+  EXPECT_LT(lasted, 1.5 + 2.5 / 60);
+  EXPECT_EQ(game.running(), registry().gameScene.get());
 }

@@ -239,6 +239,13 @@ TEST_F(PlayScene, TheBagButtonTakesNoTouchWhileHiddenOrWhileTheRoadIsThrough) {
   EXPECT_EQ(engine::KeyValueStore::get().getInt("energyNum"), 5);
   EXPECT_TRUE(reg.oplayer->_PowerTable.empty());
   EXPECT_EQ(s.buttonbag->getTexture(), engine::Sprite::create("button_return_normal.png")->getTexture());
+
+  // Without a HUD the undo still runs and the refund is skipped.
+  reg.oplayer.reset();
+  reg.RoadAllGridTable.emplace_back();
+  tap(button);
+  EXPECT_TRUE(reg.RoadAllGridTable.empty());
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("energyNum"), 5);
 }
 
 TEST_F(PlayScene, TheUndoButtonOfLevelThreeLeavesTheTouchFlags) {
@@ -310,6 +317,11 @@ TEST_F(PlayScene, CluesCompleteOnceEveryBlockSharingThemIsFound) {
   s.JudgeTheClues("Touch1_2_99");
   s.JudgeTheClues("");
   EXPECT_EQ(s.curCluesSpriteTableIndex.getSize(), 2);
+  // A clue index the level has no counter for counts towards nothing.
+  s._CluesIndexTable.erase(2);
+  s.JudgeTheClues("Touch1_2_3");
+  EXPECT_EQ(s.curCluesSpriteTableIndex.getSize(), 2);
+  EXPECT_EQ(s._CluesIndexTable.count(2), 0u);
 
   // The next level start renews both.
   s.refreshTheCluesTableNumIndex();
