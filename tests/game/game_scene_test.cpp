@@ -3,6 +3,7 @@
 // the exit stopping both timers, the bag and undo button, the clue counters, the clearing
 // of a level, the camera zoom, and the strips that scroll the first level in and start it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -449,4 +450,30 @@ TEST_F(PlayScene, ItsStripsScrollLevelOneOneInAndStartItFourHundredFortyFiveFram
   const double x = walking->firstSegmentX();
   game.app->step(60);
   EXPECT_DOUBLE_EQ(walking->firstSegmentX(), x);
+}
+
+TEST_F(PlayScene, TheCemeteryNoteOfTheLevelStartHangsFromTheHudsSpiritIcon) {
+  auto& store = engine::KeyValueStore::get();
+  store.setInt("curScene", 1);
+  store.setInt("curLevel", 1);
+  store.setBool("isJoinCemetety", false);
+  store.setInt("jinglingNum", 20);
+  openGameScene();
+  GameRegistry& reg = registry();
+  for (int i = 0; i < 20 && !reg.oplayer; ++i) game.app->step(1);
+  ASSERT_TRUE(reg.oplayer);
+  EXPECT_EQ(scene().spiritIconCorner(), std::nullopt);
+  auto icon = engine::Sprite::create("SpriteNum.png");
+  icon->setPosition(120, 690);
+  reg.oplayer->addChild(icon, 10, LayerTagEnum::jinglingspriteTag);
+  const engine::Rect box = icon->getBoundingBox();
+  ASSERT_EQ(scene().spiritIconCorner(), engine::Vec2(box.getMaxX(), box.getMinY()));
+
+  for (int i = 0; i < 1000 && reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK; ++i) game.app->step(1);
+  ASSERT_EQ(reg.gameMaster->gameType, EnumGameRunType::Game_THROUGHBLOCK);
+  engine::Ptr<engine::Node> note;
+  for (const auto& child : scene().getChildren())
+    if (child->getLocalZOrder() == 999999999999) note = child;
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->getPosition(), engine::Vec2(box.getMaxX(), box.getMinY()));
 }

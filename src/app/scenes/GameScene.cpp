@@ -28,7 +28,6 @@
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
-#include "Layers/PlayerBlockLayer.h"
 #include "Layers/TestLineLayer.h"
 #include "Layers/TestRoadLineLayer.h"
 
