@@ -38,8 +38,8 @@ class UndoTest : public GameFixture {
   // A block taken into hand, steered to column `col` and confirmed; the rules tick then
   // resolves the drop.
   engine::Ptr<LBlockNode> drop(int col, int mass = Block_Stone_Mass, const std::string& material = "stone") {
-    auto block = makeBlock(Block_Square, material, mass);
-    takeIntoHand(block);
+    auto block = takeIntoHand(Block_Square, material, mass);
+    EXPECT_TRUE(block);
     GameMainTouch& steer = *registry().gameMMMMTouch;
     while (block->rc.front().r < col) app().tap(block->getPosition() + engine::Vec2{300, 0});
     while (block->rc.front().r > col) app().tap(block->getPosition() + engine::Vec2{-300, 0});
