@@ -15,6 +15,11 @@
 #include <engine/scene/Layer.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameData/GameDataTable.h"
+#include "GameUtils/GameEnum.h"
+#include "Layers/BlockBagLayer.h"
+#include "Layers/GameMainTouch.h"
+#include "Layers/PlayerBlockLayer.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameUtils/LayerManager.h"
 #include "scenes/GameScene.h"
@@ -235,44 +240,188 @@ VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
                              std::to_string(static_cast<int>(kDefaultSettleSeconds)) + " s");
 }
 
+namespace {
+
+constexpr double kSlideWaitSeconds = 0.4;
+
+void tapAt(ScriptSession& s, engine::Vec2 at) {
+  s.app.touchDown(at);
+  s.step(1);
+  s.app.touchUp(at);
+  s.step(1);
+}
+
+void waitSeconds(ScriptSession& s, double seconds) {
+  const double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
+  s.step(static_cast<long long>(std::ceil(seconds / frameSeconds)));
+}
+
+// Why the play scene's bag cannot be used now, or empty.
+std::string noBagReason(const std::string& verb) {
+  const GameRegistry& reg = registry();
+  if (!reg.gameScene || !reg.blockbaglayer) return verb + ": no play scene with a bag runs";
+  if (!reg.playerBlock) return verb + ": the play scene has no field";
+  return {};
+}
+
+engine::Vec2 centreOf(const engine::Node& node) {
+  const engine::Size size = node.getContentSize();
+  return node.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+// Opens the bag panel the way the player does: a tap on the bag button, then the slide.
+std::string openBagByButton(ScriptSession& s, const std::string& verb) {
+  const GameRegistry& reg = registry();
+  BlockBagLayer& bag = *reg.blockbaglayer;
+  if (bag._isOpen && bag.alllayer->getNumberOfRunningActions() == 0) return {};
+  if (!bag._isOpen) {
+    const auto& button = reg.gameScene->buttonbag;
+    if (!button || !button->isVisible()) return verb + ": the bag is closed and its button is not shown";
+    tapAt(s, centreOf(*button));
+    if (!bag._isOpen) return verb + ": the bag button did not open the bag (the level is not in play)";
+  }
+  waitSeconds(s, kSlideWaitSeconds);
+  return {};
+}
+
+std::string noHandReason(const std::string& verb) {
+  const GameRegistry& reg = registry();
+  if (!reg.playerBlock || !reg.playerBlock->touchNode || !reg.gameMMMMTouch)
+    return verb + ": no block is in hand";
+  return {};
+}
+
+}  // namespace
+
 VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("bag take: the game has no bag to take a block from");
+  if (std::string why = noBagReason("bag take"); !why.empty()) return VerbOutcome::failed(why);
+  const GameRegistry& reg = registry();
+  if (reg.playerBlock->touchNode) return VerbOutcome::failed("bag take: a block is in hand already");
+  BlockBagLayer& bag = *reg.blockbaglayer;
+  const int index = static_cast<int>(c.numbers[0]);
+  if (!bag._BlockData.contains(index))
+    return VerbOutcome::failed("bag take: the bag has no entry " + std::to_string(index) + " (it holds " +
+                               std::to_string(bag._BlockData.getSize()) + ")");
+  if (bag.BagTable.count(index) && !bag.isInBag(index))
+    return VerbOutcome::failed("bag take: entry " + std::to_string(index) + " is not in the bag (it was used)");
+  if (std::string why = openBagByButton(s, "bag take"); !why.empty()) return VerbOutcome::failed(why);
+  auto picture = bag.BagTable.find(index);
+  if (picture == bag.BagTable.end()) return VerbOutcome::failed("bag take: entry " + std::to_string(index) + " has no picture");
+  // Scroll the strip until the picture stands inside it, as a finger would.
+  const engine::Rect strip = bag._spritebg->getBoundingBox();
+  const float y = bag._spritebg->getPosition().y;
+  for (int tries = 0; tries < 20; ++tries) {
+    const float x = picture->second->getPosition().x + bag.stripOffset();
+    if (x >= strip.getMinX() + 1 && x <= strip.getMaxX() - 1) break;
+    const float shift = x < strip.getMinX() ? strip.size.width / 2 : -strip.size.width / 2;
+    const engine::Vec2 from{strip.getMinX() + strip.size.width / 2, y};
+    s.app.touchDown(from);
+    for (int i = 1; i <= 5; ++i) {
+      s.step(1);
+      s.app.touchMove(from + engine::Vec2{shift * static_cast<float>(i) / 5, 0});
+    }
+    s.app.touchUp(from + engine::Vec2{shift, 0});
+    s.step(1);
+  }
+  tapAt(s, {picture->second->getPosition().x + bag.stripOffset(), picture->second->getPosition().y});
+  if (!reg.playerBlock->touchNode || bag._indexBlock != index)
+    return VerbOutcome::failed("bag take: the tap on entry " + std::to_string(index) + " took no block into the hand");
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbSteer(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("steer: the game has no block in hand to steer");
+  if (std::string why = noHandReason("steer"); !why.empty()) return VerbOutcome::failed(why);
+  const int col = static_cast<int>(c.numbers[0]);
+  const int row = static_cast<int>(c.numbers[1]);
+  const auto& field = registry().playerBlock;
+  // One tap far from the block per cell, as a player steps it; a block that stops moving
+  // has met an edge or a bound.
+  for (int taps = 0; taps < 64; ++taps) {
+    engine::Ptr<LBlockNode> block = field->touchNode;
+    if (!block || block->rc.empty()) return VerbOutcome::failed("steer: the block left the hand");
+    const GridRC at = block->rc.front();
+    if (at.r == col && at.c == row) return VerbOutcome::done();
+    const engine::Vec2 p = block->getPosition();
+    engine::Vec2 toward = p;
+    if (at.r != col) toward.x += at.r < col ? 300.f : -300.f;
+    else toward.y += at.c < row ? 300.f : -300.f;
+    tapAt(s, toward);
+    if (block->rc.front() == at)
+      return VerbOutcome::failed("steer: the block stops at column " + std::to_string(at.r) + ", row " +
+                                 std::to_string(at.c));
+  }
+  return VerbOutcome::failed("steer: the block did not reach column " + std::to_string(col) + ", row " +
+                             std::to_string(row));
 }
 
 VerbOutcome verbTurn(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("turn: the game has no block in hand to turn");
+  if (std::string why = noHandReason("turn"); !why.empty()) return VerbOutcome::failed(why);
+  const auto& steering = registry().gameMMMMTouch;
+  if (!steering->xuanzhuansprite || !steering->_tishiLayer->isVisible())
+    return VerbOutcome::failed("turn: the overlay's rotate sign is not shown");
+  tapAt(s, centreOf(*steering->xuanzhuansprite));
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbConfirm(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("confirm: the game has no drop overlay to confirm");
+  if (std::string why = noHandReason("confirm"); !why.empty()) return VerbOutcome::failed(why);
+  const auto& steering = registry().gameMMMMTouch;
+  tapAt(s, centreOf(*steering->confirmButton));
+  if (registry().playerBlock->touchNode)
+    return VerbOutcome::failed("confirm: the block may not be dropped where it stands");
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbCancel(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("cancel: the game has no drop overlay to cancel");
+  if (std::string why = noHandReason("cancel"); !why.empty()) return VerbOutcome::failed(why);
+  tapAt(s, centreOf(*registry().gameMMMMTouch->closeButton));
+  if (registry().playerBlock->touchNode) return VerbOutcome::failed("cancel: the block stayed in hand");
+  return VerbOutcome::done();
 }
+
+namespace {
+VerbOutcome pressBagButton(ScriptSession& s, const std::string& verb, bool undo) {
+  if (std::string why = noBagReason(verb); !why.empty()) return VerbOutcome::failed(why);
+  if (registry().playerBlock->touchNode) return VerbOutcome::failed(verb + ": a block is in hand");
+  if (std::string why = openBagByButton(s, verb); !why.empty()) return VerbOutcome::failed(why);
+  BlockBagLayer& bag = *registry().blockbaglayer;
+  const engine::Ptr<engine::MenuItemImage>& button = undo ? bag.button_return : bag.button_reset;
+  if (!bag.menu->isVisible()) return VerbOutcome::failed(verb + ": the bag's menu is not shown");
+  tapAt(s, centreOf(*button));
+  return VerbOutcome::done();
+}
+}  // namespace
 
 VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("undo: the game has no undo button to press");
+  return pressBagButton(s, "undo", true);
 }
 
 VerbOutcome verbReset(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("reset: the game has no reset button to press");
+  return pressBagButton(s, "reset", false);
 }
 
 VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("give: the game has no bag to add a block to (no addBagList)");
+  if (std::string why = noBagReason("give"); !why.empty()) return VerbOutcome::failed(why);
+  int shape = 0;
+  for (int t = 1; t <= 4; ++t)
+    if (getBlockShapeWord(t) == c.text) shape = t;
+  if (shape == 0) return VerbOutcome::wrong("give: unknown shape '" + shownScriptText(c.text) + "'");
+  auto record = std::make_shared<GameDataTable>();
+  if (auto sample = GameSample.find(shape); sample != GameSample.end()) *record = sample->second;
+  record->BlockType = shape;
+  record->material = c.text2;
+  record->BlockMassType = c.numbers.empty() ? BlockMassTypeEnum::Block_Stone_Mass : static_cast<int>(c.numbers[0]);
+  record->blockPicName = c.text + "_" + c.text2 + ".png";
+  registry().blockbaglayer->addBagList(record);
+  return VerbOutcome::done();
 }
 
 // ---------------------------------------------------------------- checks and output
