@@ -14,6 +14,7 @@
 
 #include "GameData/LevelRecord.h"
 #include "GameUtils/List.h"
+#include "scenes/GameSceneLists.h"
 
 namespace engine {
 class Layer;
@@ -21,15 +22,7 @@ class Sprite;
 class ParticleSystem;
 }  // namespace engine
 
-class GameBGLayer;
-
-// An entry of the clue list: the number of a touchable of the level not yet found.
-struct CluesNumInfo {
-  int num = 0;
-  bool operator==(const CluesNumInfo& o) const { return num == o.num; }
-};
-
-class GameScene : public engine::Scene {
+class GameScene : public engine::Scene, public GameSceneLists {
  public:
   // The play scene of the registry's current scene, published as the registry's
   // gameScene before anything is built on it; leaving it stops the rules tick and the
@@ -38,33 +31,15 @@ class GameScene : public engine::Scene {
   GameScene();
 
   // ---- fields set when the scene is made ----
-  // The background strips, in the order of the scene's strip table.
-  List<engine::Ptr<GameBGLayer>> bgTabel;
   // The sound switch ("musicState", default on).
   bool musicState = true;
   // The next level lies in a new scene and the music must cross-fade.
   bool _isChageMusc = false;
-  // Touchable scenery nodes of the loaded screens, each carrying its TouchInfo.
-  List<engine::Ptr<engine::Node>> TouchSpriteTable;
-  List<engine::Ptr<engine::Node>> ChirsTable;  // gift boxes of scene 500
   bool isPerFectJudge = false;                 // the perfect-pass judgement is done
   List<engine::Ptr<engine::Node>> specialShengZhangTable;  // sprites grown by reactions
-  List<engine::Ptr<engine::Node>> TouchYaohuang;           // scenery that wobbles
-  List<engine::Ptr<engine::Node>> CluesTable;              // bookshelves and mailboxes
-  // Seconds on the idle-hint clock.
-  double FindTime = 0;
-  List<engine::Ptr<engine::Node>> LightControl;  // lamp switches
-  List<engine::Ptr<engine::Node>> TouchLight;    // lamps carrying touchable records
-  List<engine::Ptr<engine::Node>> MagicTable;    // magic stones
-  engine::Ptr<engine::Node> PowerBall;           // the level's electric emitter
-  List<engine::Ptr<engine::Node>> JiguanPicture;  // pictures of the cemetery switches
   List<GridInfoMap> SpecialBeControl;             // effect cells of the cemetery switches
   List<JiguanInfo> SpecialControl;                // cemetery switch records
   List<ChirsJiguanInfo> ChirsControl;             // Christmas gift-switch records
-  List<engine::Ptr<engine::Node>> SpecialTishi;   // special clue objects
-  List<engine::Ptr<engine::Node>> LiheTable;      // gift-box pictures
-  // Pixel points of the road hint of levels 1-2 and 1-3.
-  std::vector<engine::Vec2> _guideLooperLine;
 
   // ---- fields set by the build ----
   // The landscape container: the strips, the walker and the wind, scaled by the zoom.
@@ -86,8 +61,6 @@ class GameScene : public engine::Scene {
   std::map<int, int> _CluesIndexTable;
   // The clue indexes completed in this level, in the order completed.
   List<int> curCluesSpriteTableIndex;
-  // The level's touchables not yet found, lowest number first.
-  List<CluesNumInfo> CluesNumTable;
   // The walker waits while this is set (the walker and the pass effect write it).
   bool GuangqiuAction = false;
 
