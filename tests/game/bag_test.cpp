@@ -255,6 +255,21 @@ TEST_F(BagTest, ADragScrollsAWideStripAndTakesNothingWhileANarrowStripStillTakes
   EXPECT_FLOAT_EQ(bag().stripOffset(), 0);
 }
 
+TEST_F(BagTest, AClosedStripLetsTouchesThroughAndAnOpenOneTakesThoseOnIt) {
+  bag().addBagList(foundRecord(Block_Square, "wod"));
+  const engine::Vec2 on = bag().BagTable.at(0)->getPosition();
+  app().touchDown(on);
+  EXPECT_EQ(engine::Director::get().touches().activeTouchCount(), 0u) << "closed: not claimed";
+  app().touchUp(on);
+  EXPECT_EQ(field().touchNode, nullptr);
+  openAndWait();
+  app().touchDown({on.x, bag()._spritebg->getBoundingBox().getMaxY() + 50});
+  EXPECT_EQ(engine::Director::get().touches().activeTouchCount(), 0u) << "above the strip: not claimed";
+  app().touchUp({on.x, bag()._spritebg->getBoundingBox().getMaxY() + 50});
+  app().tap(on);
+  EXPECT_NE(field().touchNode, nullptr);
+}
+
 TEST_F(BagTest, OpeningWhileClosingRestartsAFullSlideAndATakeClosesThePanelAtOnce) {
   openAndWait();
   EXPECT_TRUE(bag().menu->isVisible());
