@@ -344,6 +344,16 @@ TEST_F(BagTest, TheTakeMakesTheEntrysBlockAtTheHandSpot) {
   EXPECT_EQ(field().touchNode->blockPicName, "parallelogram_wod.png");
 }
 
+TEST_F(BagTest, AnEntryOfNoKnownShapeIsNotTaken) {
+  auto odd = foundRecord(Block_Square, "wod");
+  odd->BlockType = 9;
+  bag().addBagList(odd);
+  EXPECT_FALSE(bag().isTouchRect(bag().BagTable.at(0)->getPosition()));
+  EXPECT_TRUE(bag().isInBag(0));
+  EXPECT_EQ(bag().mohuLayer(), nullptr);
+  EXPECT_FALSE(bag()._indexBlock.has_value());
+}
+
 TEST_F(BagTest, ABlockTakenOntoATakenCellMayNotBeDropped) {
   auto other = makeBlock(Block_Square);
   ASSERT_TRUE(landAt(other, 7, 6));

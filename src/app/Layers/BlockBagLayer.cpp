@@ -203,32 +203,36 @@ bool BlockBagLayer::isTouchRect(engine::Vec2 location) {
     if (!picture->second->getBoundingBox().containsPoint(location)) continue;
     const GameRegistry& reg = registry();
     if (!reg.playerBlock || reg.playerBlock->touchNode) return false;
+    engine::Ptr<LBlockNode> block = makeHandBlock(i);
+    // An entry of no known shape makes no block: it stays in the bag, untouched.
+    if (!block) return false;
     MohuLayerManager();
     inBag_[i] = false;
     picture->second->setVisible(false);
-    takeIntoHand(i);
+    takeIntoHand(block);
     _indexBlock = i;
     return true;
   }
   return false;
 }
 
-void BlockBagLayer::takeIntoHand(int index) {
-  GameRegistry& reg = registry();
+engine::Ptr<LBlockNode> BlockBagLayer::makeHandBlock(int index) {
   const std::shared_ptr<GameDataTable>& entry = _BlockData[index];
   entry->blockPicName = getBlockShapeWord(entry->BlockType.value_or(0)) + "_" + entry->material.value_or("") + ".png";
-  engine::Ptr<LBlockNode> block = DirectorUtils::makeGameBlock(*entry);
-  if (block) {
-    const engine::Size size = engine::Director::get().getVisibleSize();
-    block->setBlockPosition({size.width / 2 - 160, size.height / 2 + 40}, true);
-    reg.playerBlock->addChild(block, LayerZOrderEnum::PlayerBlockZOrder);
-    reg.playerBlock->touchNode = block;
-  }
+  return DirectorUtils::makeGameBlock(*entry);
+}
+
+void BlockBagLayer::takeIntoHand(const engine::Ptr<LBlockNode>& block) {
+  GameRegistry& reg = registry();
+  const engine::Size size = engine::Director::get().getVisibleSize();
+  block->setBlockPosition({size.width / 2 - 160, size.height / 2 + 40}, true);
+  reg.playerBlock->addChild(block, LayerZOrderEnum::PlayerBlockZOrder);
+  reg.playerBlock->touchNode = block;
   // The panel goes at once: a running slide ends where it is, without its completion.
   _isOpen = false;
   alllayer->stopAllActions();
   alllayer->setVisible(false);
-  if (block && reg.gameMMMMTouch) reg.gameMMMMTouch->openTheTishi();
+  if (reg.gameMMMMTouch) reg.gameMMMMTouch->openTheTishi();
   if (menu) menu->setVisible(false);
   if (storedScene() != 500) {
     if (tipsprite) tipsprite->setVisible(false);

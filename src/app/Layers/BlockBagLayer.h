@@ -20,6 +20,8 @@
 #include "GameData/GameDataTable.h"
 #include "GameUtils/List.h"
 
+class LBlockNode;
+
 class BlockBagLayer : public engine::Layer {
  public:
   static engine::Ptr<BlockBagLayer> create();
@@ -111,7 +113,10 @@ class BlockBagLayer : public engine::Layer {
 
  private:
   void discardAllPictures();
-  void takeIntoHand(int index);
+  // The block of an entry, its picture name made again from its shape and material;
+  // null for an entry of no known shape.
+  engine::Ptr<LBlockNode> makeHandBlock(int index);
+  void takeIntoHand(const engine::Ptr<LBlockNode>& block);
 
   std::map<int, bool> inBag_;
   engine::WeakPtr<engine::Sprite> mohu_;
