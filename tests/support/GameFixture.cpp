@@ -156,6 +156,19 @@ engine::Ptr<LBlockNode> GameFixture::takeIntoHand(int blockType, const std::stri
   return field().touchNode;
 }
 
+void GameFixture::takeIntoHand(const engine::Ptr<LBlockNode>& block, int entry) {
+  GameRegistry& reg = registry();
+  const engine::Size size = engine::Director::get().getVisibleSize();
+  block->setBlockPosition({size.width / 2 - 160, size.height / 2 + 40}, true);
+  if (!block->getParent()) addToField(block);
+  field().touchNode = block;
+  if (reg.blockbaglayer) {
+    reg.blockbaglayer->_indexBlock = entry;
+    reg.blockbaglayer->MohuLayerManager();
+  }
+  if (reg.gameMMMMTouch) reg.gameMMMMTouch->openTheTishi();
+}
+
 const RoadGridCell* GameFixture::cell(int r, int c) const {
   return findRoadGridCell(registry().RoadGridTable, r, c);
 }
