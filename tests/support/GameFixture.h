@@ -62,8 +62,8 @@ class GameFixture : public ::testing::Test {
   // to RoadBlockTable; true when the grid took it (no fall, no support mark).
   bool landAt(const engine::Ptr<LBlockNode>& block, int r, int c);
 
-  // The play scene's bag (z 120) and steering layer (z 500000), published in the
-  // registry as blockbaglayer and gameMMMMTouch.
+  // Checks that the play scene's own bag (z 120) and steering layer (z 500000) are
+  // published in the registry as blockbaglayer and gameMMMMTouch.
   void installSteering();
   // Gives the bag a found block of the shape and material (mass given or the stone
   // default; its number blockIndex when given) and takes it into the hand through the
