@@ -68,9 +68,11 @@ ordered_json gridState(const ScriptBlockIds& ids) {
       ordered_json c;
       c["col"] = col;
       c["row"] = row;
-      c["mass"] = cell.BlockMassType;
-      c["type"] = cell.GridType;
+      // A cell a block was registered into keeps the record it was made with; what a
+      // player sees there is the block, so its mass and material are the cell's.
       const LBlockNode* first = cell.GridSprite.empty() ? nullptr : cell.GridSprite.front().get();
+      c["mass"] = first ? first->BlockMassType : cell.BlockMassType;
+      c["type"] = cell.GridType;
       if (first)
         c["material"] = first->material;
       else if (cell.material)
