@@ -168,6 +168,8 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
   // The support marks as they were, so the devices weigh the same piles as before the
   // drop; they are set once every block stands in the grid.
   for (const auto& [block, support] : laid) block->supportType = support;
+  // The new field's apple starts afresh, from growth.
+  field->resetOrgan();
 }
 
 void GameMaster::addOtherBack(RoadOtherBlockMap records) {

@@ -15,6 +15,12 @@ std::optional<std::vector<int>> disposalLever() {
   return keys;
 }
 
+bool disposalBalloonBlock() {
+  for (const auto& [key, record] : registry().RoadOtherBlockTable)
+    if (record && record->type == BlockMassTypeEnum::Block_Balloon_Mass) return true;
+  return false;
+}
+
 std::optional<int> disposalMirror() {
   for (const auto& [key, record] : registry().RoadOtherBlockTable)
     if (record && record->type == BlockMassTypeEnum::Block_Mirror_Mass) return record->generateType;

@@ -4,6 +4,7 @@
 // the rules to settle the level's start blocks, removes the exploding apple, finds the
 // levers among its children and shows the bodies of the sea creatures that acted; a
 // field is built in its place with the devices and special cells of a record.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@
 
 class LBlockNode;
 class GameLever;
+class GameSpring;
+struct LevelRecord;
 
 class PlayerBlockLayer : public engine::Layer {
  public:
@@ -50,17 +53,55 @@ class PlayerBlockLayer : public engine::Layer {
   // with PlayerBlockLayerTag, gets the still water of scene 2 and this field's
   // zengjiaTable. Devices, special cells and blocks are the caller's to lay.
   engine::Ptr<PlayerBlockLayer> replaceWithNewField(const GridInfoMap& terrain);
-  // Lays the devices of a list of device records (a level's own or run-time copies from
-  // RoadOtherBlockTable): RoadOtherBlockTable is refilled from key 1 with copies of the
-  // records in key order, and the cells of the springs, vines and rescue vines are
-  // written into RoadGridTable with their cell blocks on this field.
+  // Lays the devices of a list of device records (run-time copies from an undo snapshot,
+  // or a level's entries): RoadOtherBlockTable is refilled from key 1 in key order, one
+  // record per spring column and per vine cell, the lever trays and the spring, vine and
+  // rescue-vine cells are written into RoadGridTable with their cell blocks on this field,
+  // and each device gets its picture or layer. Run-time lists start empty; an entry of an
+  // unknown kind makes nothing.
   void createotherRoadGrid(const RoadOtherBlockMap& records);
   // Writes each special cell into RoadGridTable, makes its cell block on this field and
   // stores the block in SpecialBlockTable from key 1 (entries past the new cells go).
   void createSpecialRoadBlock(const GridInfoMap& cells);
 
+  // The first build of a level from its record, the field added to `screen` (the play
+  // scene when null) at z -1 with PlayerBlockLayerTag and published as playerBlock:
+  // RoadGridTable becomes a copy of the terrain, then the devices, the start blocks (laid
+  // bottom-up, handed to the rules tick by triggerOtherBlock at the level start), the
+  // special cells, the switch and gift-trigger copies and the still water.
+  static engine::Ptr<PlayerBlockLayer> buildLevelField(const LevelRecord& level, engine::Node* screen);
+  // Lays the start blocks of a record, each column bottom-up, and marks that they must
+  // settle first (startHavaBlock).
+  void createRoadOtherBlock(const std::map<int, std::map<int, StartBlockInfo>>& blocks);
+  // Copies of the cemetery switches of kinds 1 to 5 onto the play scene's SpecialControl.
+  void createSpecialRoadGrid(const std::map<int, JiguanInfo>& switches);
+  // Copies of the Christmas gift triggers onto the play scene's ChirsControl.
+  void createChirsRoadGrid(const std::map<int, ChirsJiguanInfo>& triggers);
+  // The level reset: a new field from the stored level's record at z 20 in this field's
+  // parent, with fresh devices, start blocks (settled at once) and special cells, this
+  // field's zengjiaTable, the still water and a restarted apple; this field goes. Without
+  // a record for the stored level nothing changes (logged). The new field, or null.
+  engine::Ptr<PlayerBlockLayer> resetSelfLayer();
+
+  // Running number of the spring pictures' tags (SpringTag + 2, + 3, ... on each field).
+  int springTag = 1;
+  // Lays the devices of a level's own entries.
+  void createotherRoadGrid(const std::map<int, otherBlockInfo>& entries);
+  // The spring picture of a column with its top row, tagged SpringTag + the next number.
+  engine::Ptr<GameSpring> createSpring(int r, int c);
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
+  engine::Ptr<engine::Node> getPulley() const;
+  engine::Ptr<engine::Node> getWater() const;
+  // A spring's picture by the tag its record keeps, or nothing.
+  engine::Ptr<GameSpring> getSpring(int tag) const;
+  // Sets the balloons off when the level has a balloon record and the field its balloons.
+  void triggerBalloonBlock();
+  // Opens the rescue cage, when the field has one.
+  void triggerRescue();
+  // Starts the exploding apple's cycle, when the field has an apple.
+  void ShowAnnex();
+  void resetOrgan() { ShowAnnex(); }
 
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
   // An invisible stone square of the creature's class ("crab", "octopus", "echinus") in

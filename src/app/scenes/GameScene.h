@@ -3,6 +3,7 @@
 // walker and the rules read and fill, and the idle-hint marker the rules tick moves.
 #include <engine/scene/Scene.h>
 
+#include "GameData/LevelRecord.h"
 #include "GameUtils/List.h"
 
 // An entry of the clue list: the number of a touchable of the level not yet found.
@@ -27,6 +28,11 @@ class GameScene : public engine::Scene {
   engine::Ptr<engine::Node> FindLayer;
   engine::Ptr<engine::Node> _FindSprite;
   bool _FindSpriteVisible = false;
+
+  // Copies of the cemetery switches and the Christmas gift triggers of the level in
+  // play; the switch rules read and write only these, never the level record.
+  List<JiguanInfo> SpecialControl;
+  List<ChirsJiguanInfo> ChirsControl;
 
   void onExit() override;
 
