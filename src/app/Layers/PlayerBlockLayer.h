@@ -104,11 +104,14 @@ class PlayerBlockLayer : public engine::Layer {
   void resetOrgan() { ShowAnnex(); }
 
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
-  // An invisible stone square of the creature's class ("crab", "octopus", "echinus") in
-  // cell (R, C), its act already done, so it never acts: it joins RoadBlockTable, is
-  // written into the grid and gets its support mark. It never displaces a block: when
-  // the cell holds one, nothing is made and the answer is null.
-  engine::Ptr<LBlockNode> cloneSpecialBlock(int R, int C, const std::string& material);
+  // A square of a fixed kind standing on cell (R, C), written into the grid as landed,
+  // with its support mark, on this field and in RoadBlockTable: "crab", "octopus" and
+  // "echinus" (invisible stone-mass creature cells whose act is already done, so they
+  // never act), "water" (the tide's cell), "none" (an invisible terrain filler) and
+  // "SpecialBlock" (the cemetery floor). It never displaces a block: for a cell holding
+  // one, or an unknown kind (which stops a debug build), nothing is made and the answer
+  // is null.
+  engine::Ptr<LBlockNode> cloneSpecialBlock(int R, int C, const std::string& kind);
   // The crab's lift, played once over its cell and the one above.
   ChangeSpriteInfo cloneCrabSpecialSprite(int R, int C);
   // The octopus stretching to its right, or to its left (flipped) when isFilpX is set.
