@@ -1,5 +1,6 @@
 // Tangram Road on the desktop: parses the command line, starts the game (GameBoot) and
 // runs the window's frame loop, or, with --script, plays a script headless.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,9 @@ int runScriptMode(const std::string& program, const std::vector<std::string>& ar
     std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), scriptUsage(program).c_str());
     return 2;
   }
+  // A closed output pipe must not end the run before its save and its exit code: the
+  // run's one line then just goes unread.
+  std::signal(SIGPIPE, SIG_IGN);
   ScriptRunOptions options = parsed.options;
   options.resourceRoot = gameResourceRoot(TR_SOURCE_ROOT);
   // The headless run draws its screenshots through the desktop back end's software

@@ -308,6 +308,32 @@ TEST_F(StoreFile, LeftoverNewFileFromACrashIsIgnored) {
   EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 6);
 }
 
+// A link left where the store writes its temporary files would carry the save into
+// whatever file it names; the store replaces such a link instead.
+TEST_F(StoreFile, LinksPlantedAtTheTemporaryNamesAreNeverWrittenThrough) {
+  std::string good = writeSave(5, "kept");
+  const fs::path victim = dir / "victim.txt";
+  spit(victim, "precious\n");
+  KeyValueStoreOptions noHardLinks;  // so that the backup goes through progress.json.bak.tmp
+  noHardLinks.failureHook = [](StoreStep st, const fs::path&) { return st == StoreStep::LinkBackup ? EPERM : 0; };
+  for (const char* name : {"progress.json.new", "progress.json.bak.tmp"}) {
+    SCOPED_TRACE(name);
+    fs::remove(dir / name);
+    fs::create_symlink(victim, dir / name);
+    auto s = KeyValueStore::makeFile(dir, noHardLinks);
+    s->setInt("curLevel", 6);
+    auto r = s->flush();
+    ASSERT_EQ(r.status, Status::Saved) << r.error;
+    s.reset();
+    EXPECT_EQ(slurp(victim), "precious\n");
+    EXPECT_FALSE(fs::is_symlink(main()));
+    EXPECT_FALSE(fs::is_symlink(bak()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name)));
+    EXPECT_EQ(KeyValueStore::makeFile(dir)->getInt("curLevel"), 6);
+    writeSave(5, "kept");
+  }
+}
+
 TEST_F(StoreFile, FolderThatCannotBeMadeFailsTheFlushButKeepsThePlayGoing) {
   fs::path blocked = dir / "not-a-folder";
   spit(blocked, "x");
@@ -696,18 +722,26 @@ TEST_F(StoreFile, ASecondInstanceLeavesADamagedSaveWhereItIs) {
   EXPECT_EQ(slurp(main()), "{ damaged again");
 }
 
-TEST_F(StoreFile, TwoInstancesOnAFolderNotYetMadeLeaveItToTheFirstThatSaves) {
+TEST_F(StoreFile, TwoInstancesOnAFolderNotYetMadeLeaveItToTheFirstOpened) {
+  // The second one is told at once, and stays a guest even once the first has gone:
+  // were the folder only made by a write, the one that ended last would save too.
   fs::path save = dir / "new" / "save";
   auto a = KeyValueStore::makeFile(save);
+  EXPECT_TRUE(fs::is_directory(save)) << "made at open, so that it can be locked";
   auto b = KeyValueStore::makeFile(save);
   EXPECT_EQ(a->loadReport().outcome, Outcome::FirstRun);
   EXPECT_EQ(b->loadReport().outcome, Outcome::FirstRun);
+  EXPECT_FALSE(a->loadReport().folderInUse);
+  EXPECT_TRUE(b->loadReport().folderInUse);
+  EXPECT_EQ(sink.count("Another instance of the game is using the save folder"), 1u);
   a->setInt("curLevel", 3);
   b->setInt("curLevel", 4);
   ASSERT_EQ(a->flush().status, Status::Saved);
-  EXPECT_EQ(b->flush().status, Status::NotWritten);
   a.reset();
+  EXPECT_EQ(b->flush().status, Status::NotWritten);
+  b.reset();
   EXPECT_EQ(KeyValueStore::makeFile(save)->getInt("curLevel"), 3);
+  EXPECT_EQ(sink.count("Another instance of the game is using the save folder"), 1u);
 }
 
 TEST_F(StoreFile, OpeningTheContextsOwnFolderAgainKeepsItWritable) {

@@ -284,6 +284,54 @@ TEST_F(RulesTickTest, APairedCellIsComparedByItsHalves) {
   EXPECT_TRUE(inField(stone));
 }
 
+TEST_F(RulesTickTest, TheUpperHalfOfACrushedPairWaitsForTheFlickerBeforeItFalls) {
+  // The pair hangs over a free cell, so its upper half falls once the lower half goes.
+  setTerrain({"1a 1a 1a 1a 1a 1a 1a 1a"});
+  auto cloudHalf = rest(Block_Cloud_Mass, 5, 3, "cloud", Block_Small_Triangle, 90);
+  auto stoneHalf = rest(Block_Stone_Mass, 5, 3, "stone", Block_Small_Triangle, 270);
+  ASSERT_EQ(cell(5, 3)->GridSprite.size(), 2u);
+  changed();
+  ASSERT_TRUE(app().runUntil([&] { return !inField(cloudHalf); }, 1));
+  ASSERT_NE(stoneHalf->rc, (std::vector<GridRC>{{5, 3}})) << "it falls";
+  const engine::Vec2 at = stoneHalf->getPosition();
+  app().advance(0.15);
+  EXPECT_EQ(stoneHalf->getPosition(), at) << "still waiting";
+  app().advance(0.2);
+  EXPECT_LT(stoneHalf->getPosition().y, at.y);
+  ASSERT_GE(framesUntilTouch(), 0);
+}
+
+TEST_F(RulesTickTest, OnlyTheCellDirectlyBelowIsCompared) {
+  // A flat stone held by a pillar in the next column, two rows over a cloud with a free
+  // row between them: the stone does not rest on the cloud.
+  setTerrain({"1a 1a 1a 1a 1a 1a 1a 1a"});
+  auto cloud = rest(Block_Cloud_Mass, 5, 2, "cloud");
+  rest(Block_Stone_Mass, 6, 2);
+  rest(Block_Stone_Mass, 6, 3);
+  auto flat = rest(Block_Stone_Mass, 5, 4, "stone", Block_Parallelogram);
+  ASSERT_EQ(flat->rc, (std::vector<GridRC>{{5, 4}, {6, 4}}));
+  ASSERT_EQ(cell(5, 3), nullptr);
+  changed();
+  ASSERT_GE(framesUntilTouch(), 0);
+  EXPECT_TRUE(inField(cloud));
+  EXPECT_EQ(flat->rc, (std::vector<GridRC>{{5, 4}, {6, 4}}));
+}
+
+TEST_F(RulesTickTest, GravityRepeatsUntilNothingMoves) {
+  // The flat stone's left column is walked before the stone under its right cell falls
+  // into the crushed cloud's place: a second pass lands it on that stone.
+  setTerrain({"1a 1a 1a 1a 1a 1a 1a 1a"});
+  auto cloud = rest(Block_Cloud_Mass, 6, 2, "cloud");
+  auto pillar = rest(Block_Stone_Mass, 6, 3);
+  auto flat = rest(Block_Stone_Mass, 5, 4, "stone", Block_Parallelogram);
+  ASSERT_EQ(flat->rc, (std::vector<GridRC>{{5, 4}, {6, 4}}));
+  changed();
+  ASSERT_GE(framesUntilTouch(), 0);
+  EXPECT_FALSE(inField(cloud));
+  EXPECT_EQ(pillar->rc, (std::vector<GridRC>{{6, 2}}));
+  EXPECT_EQ(flat->rc, (std::vector<GridRC>{{5, 3}, {6, 3}})) << "not left hanging over the fallen stone";
+}
+
 TEST_F(RulesTickTest, SeaCreaturesVinesAndTheCemeteryCellsAreNeverCrushed) {
   struct Case {
     const char* name;

@@ -430,7 +430,9 @@ TEST(ScriptCommandLine, OptionsOfScriptMode) {
       {{"--script"}, "--script needs a value"},
       {{"--script="}, "--script needs a value"},
       {{"--script", "a", "--script", "b"}, "--script is given twice"},
-      {{"--script", "a", "--seed", "x"}, "--seed needs a whole number"},
+      {{"--script", "a", "--seed", "x"}, "--seed needs a non-negative whole number, not 'x'"},
+      {{"--script", "a", "--seed", "-5"}, "--seed needs a non-negative whole number, not '-5'"},
+      {{"--script", "a", "--seed=-5"}, "--seed needs a non-negative whole number, not '-5'"},
       {{"--script", "a", "--offscreen"}, "'--offscreen' has no meaning with --script"},
       {{"--dump", "d.json"}, "--script needs a file"},
   };

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/SdlImage.h"
 
@@ -230,6 +231,37 @@ TEST_F(Desktop, AClosedOutputPipeDoesNotEndTheRun) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "");
   EXPECT_TRUE(fs::exists(save / "progress.json"));
+}
+
+// Two copies of the game on one save folder that neither has made yet: the second says
+// so once and writes nothing, however long it outlives the first's start.
+TEST_F(Desktop, ASecondCopyOnTheSameSaveFolderSaysSoOnceAndNeverWrites) {
+  fs::path save = dir_ / "save";
+  Child first = spawnGame({"--offscreen", "--save-dir", save.string()}, false);
+  ASSERT_GT(first.pid, 0);
+  std::string out;
+  ASSERT_TRUE(waitForOutput(first.err, "Tangram Road: video", out)) << out;
+
+  GameRun second = runGame(headlessEnv(), "--offscreen --frames 30 " + saveArg());
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  size_t count = 0;
+  for (size_t at = second.output.find("Another instance"); at != std::string::npos;
+       at = second.output.find("Another instance", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << second.output;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(save)) left.push_back(e.path().filename().string());
+  EXPECT_TRUE(left.empty()) << "the second copy wrote " << left.front();
+
+  kill(first.pid, SIGTERM);
+  char buf[4096];
+  while (read(first.err, buf, sizeof buf) > 0) {
+  }
+  close(first.err);
+  int status = 0;
+  waitpid(first.pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::exists(save / "progress.json")) << "the first copy saves as ever";
 }
 
 TEST_F(Desktop, AnOffscreenRunWithoutASaveFolderLeavesThePlayersSaveAlone) {

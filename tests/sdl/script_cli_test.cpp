@@ -3,6 +3,7 @@
 // and screenshots through the desktop back end's snapshot path.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -149,4 +151,33 @@ TEST_F(ScriptCli, HelpNamesScriptMode) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--script FILE [--save-dir DIR] [--seed N] [--dump FILE]"), std::string::npos)
       << help.output;
+}
+
+// With its output on a pipe nobody reads (a CI step piped into head), a run still
+// writes its save and ends with its own exit code.
+TEST_F(ScriptCli, AClosedOutputPipeKeepsTheSaveAndTheExitCode) {
+#ifdef TR_GAME_EXE
+  write("fails.play", "store curLevel 2\nboot\nwait 0.2\nexpect frame == 2\n");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  const std::string saveDir = (dir_ / "save").string();
+  const std::string script = (dir_ / "fails.play").string();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    signal(SIGPIPE, SIG_DFL);
+    std::vector<const char*> argv{TR_GAME_EXE, "--script", script.c_str(), "--save-dir", saveDir.c_str(), nullptr};
+    execv(TR_GAME_EXE, const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "status " + std::to_string(status));
+  EXPECT_TRUE(fs::exists(dir_ / "save" / "progress.json"));
+#endif
 }

@@ -255,8 +255,12 @@ void KeyValueStore::load() {
   extras_.clear();
   report_ = {};
   dirty_ = true;
-  // Taken before reading: what this store reads is then what no other one writes.
-  takeFolderLock();
+  // Taken before reading: what this store reads is then what no other one writes. A
+  // store that writes nothing anyway makes no folder for it.
+  if (options_.format.empty())
+    takeFolderLock();
+  else
+    lockMakingFolder();
 
   // Tries the backup; true when it was valid and is now in use.
   auto tryBackup = [&]() {
@@ -365,8 +369,20 @@ bool KeyValueStore::takeFolderLock() {
               "; this one plays on without saving.");
     return false;
   }
-  // No folder yet, or no locks on this file system: the first flush tries again.
+  // No folder yet, or no locks on this file system: a flush tries again.
   return err == 0;
+}
+
+bool KeyValueStore::lockMakingFolder() {
+  if (takeFolderLock()) return true;
+  if (report_.folderInUse) return false;
+  // Made here rather than by the first write: two instances started on a folder not yet
+  // there would otherwise both find it free, and each write its own save in turn.
+  const auto& hook = options_.failureHook;
+  if (hook && hook(StoreStep::CreateFolder, dir_) != 0) return false;
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  return !ec && takeFolderLock();
 }
 
 void KeyValueStore::reportOnce(const std::string& message) {
@@ -386,15 +402,8 @@ FlushResult KeyValueStore::flush() {
     return r;
   }
   if (!dirty_ && !report_.folderInUse) return r;
-  if (!report_.folderInUse && lockFd_ < 0) {
-    // The folder did not exist at open; it is made and locked before anything is written.
-    const auto& hook = options_.failureHook;
-    if (!hook || hook(StoreStep::CreateFolder, dir_) == 0) {
-      std::error_code ec;
-      fs::create_directories(dir_, ec);
-      if (!ec) takeFolderLock();
-    }
-  }
+  // The folder could not be made or locked at open; nothing is written before it is.
+  lockMakingFolder();
   if (report_.folderInUse) {
     r.status = FlushResult::Status::NotWritten;
     r.error = "Save folder " + dir_.string() + " is in use by another instance; nothing was saved.";

@@ -45,9 +45,17 @@ int writeAll(int fd, const std::string& text) {
   return 0;
 }
 
+// Opens path as a new file of its own; fd or -1 with errno set. Whatever is there
+// (a leftover of a crash, or a link planted in the folder) is removed first rather
+// than written through: a link would carry the save into any file it names.
+int createFresh(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 // Creates path with text and syncs it; 0 or errno. Leaves no fd open.
 int writeSynced(const fs::path& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = createFresh(path);
   if (fd < 0) return errno;
   int err = writeAll(fd, text);
   if (!err && ::fsync(fd) != 0) err = errno;
@@ -253,7 +261,7 @@ std::string writeSafely(const fs::path& dir, const std::string& name, const std:
   if (ec) return fail("making the folder", ec.value());
 
   if (int e = callHook(hook, StoreStep::WriteNew, fresh)) return fail("writing the new file", e);
-  int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = createFresh(fresh);
   if (fd < 0) return fail("writing the new file", errno);
   int err = writeAll(fd, text);
   if (!err) err = callHook(hook, StoreStep::SyncNew, fresh);

@@ -187,7 +187,7 @@ ParsedScriptCommandLine parseScriptCommandLine(const std::vector<std::string>& a
       if (!value(v)) return r;
       uint64_t n = 0;
       if (!parseSeed(v, n)) {
-        r.error = "--seed needs a whole number, not '" + v + "'";
+        r.error = "--seed needs a non-negative whole number, not '" + v + "'";
         return r;
       }
       o.seed = n;

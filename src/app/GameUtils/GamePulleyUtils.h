@@ -62,14 +62,16 @@ void rotationMirrorBlock(const engine::Ptr<LBlockNode>& block);
 // Removes the waiting twin from the field, if there is one.
 void moveMirrorBlockCancel();
 
-// One pass of the level's devices (springs, vines, levers, pulleys) over its device
-// records: true when a device acted, false when none did, nothing when the level has no
-// devices.
+// One pass of the level's devices over its device records: true when a device acted,
+// false when none did, nothing when the level has no devices. The records say where
+// each device stands and nothing of how it works, so no device ever acts: a level with
+// devices always answers false.
 std::optional<bool> disposalGrid();
-// The cemetery switches: platforms rise or sink with the load of their control cells.
+// The pass of the cemetery switches. The field keeps no switch records (no control
+// cells, no platforms to raise or sink), so the pass moves nothing.
 void disposalSpecialLevelGrid();
-// The Christmas gift switches: a switch whose control cells have just filled drops its
-// gifts.
+// The pass of the Christmas gift switches. The field keeps no gift records, so the pass
+// drops nothing.
 void disposalChirsGrid();
 
 // The tide step a block's first rest makes. A tide's water rises or falls a row with

@@ -31,13 +31,16 @@ std::optional<int> disposalMirror() {
 
 namespace GamePulleyUtils {
 
+// No device record carries a working, so a pass finds nothing that acts.
 std::optional<bool> disposalGrid() {
   if (registry().RoadOtherBlockTable.empty()) return std::nullopt;
   return false;
 }
 
+// Neither the switch cells nor the platforms they move are kept by the field.
 void disposalSpecialLevelGrid() {}
 
+// Neither the gift switches nor their gifts are kept by the field.
 void disposalChirsGrid() {}
 
 }  // namespace GamePulleyUtils

@@ -2,12 +2,11 @@
 
 #include <memory>
 
+#include <engine/scene/Layer.h>
 #include <engine/scene/Sprite.h>
 
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
-
-#include <engine/scene/Layer.h>
 
 namespace {
 constexpr engine::ZOrder kFindLayerZOrder = 119;

@@ -72,10 +72,10 @@ class KeyValueStore {
   // Replace the current context's store by an empty memory store.
   static KeyValueStore& useMemory();
   // Replace the current context's store by the save file in dir (empty =
-  // defaultSaveFolder()), loading it now. The folder is made on the first flush. With
-  // no folder at all the store is kept in memory. The store holds an exclusive lock on
-  // the folder while it lives; when another instance holds it, this one says so once,
-  // reads the save and never writes it.
+  // defaultSaveFolder()), loading it now. The folder is made now if it is not there (or,
+  // failing that, on a flush). With no folder at all the store is kept in memory. The
+  // store holds an exclusive lock on the folder while it lives; when another instance
+  // holds it, this one says so once, reads the save and never writes it.
   static KeyValueStore& openFile(std::filesystem::path dir = {},
                                  KeyValueStoreOptions options = {});
   // ${XDG_DATA_HOME:-$HOME/.local/share}/<applicationName>, the name the current
@@ -131,6 +131,7 @@ class KeyValueStore {
   FlushResult writeFile();
   void reportOnce(const std::string& message);
   bool takeFolderLock();
+  bool lockMakingFolder();
 
   std::map<std::string, Value, std::less<>> values_;
   // Top-level members of the save document this build does not know; kept as
