@@ -67,11 +67,11 @@ void moveMirrorBlockCancel();
 // each device stands and nothing of how it works, so no device ever acts: a level with
 // devices always answers false.
 std::optional<bool> disposalGrid();
-// The pass of the cemetery switches. The field keeps no switch records (no control
-// cells, no platforms to raise or sink), so the pass moves nothing.
+// The pass of the cemetery switches. It reads no switch copy (the play scene's
+// SpecialControl), so it raises or sinks no platform.
 void disposalSpecialLevelGrid();
-// The pass of the Christmas gift switches. The field keeps no gift records, so the pass
-// drops nothing.
+// The pass of the Christmas gift switches. It reads no gift copy (the play scene's
+// ChirsControl), so it drops nothing.
 void disposalChirsGrid();
 
 // The tide step a block's first rest makes. A tide's water rises or falls a row with

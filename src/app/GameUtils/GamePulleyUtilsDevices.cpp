@@ -37,10 +37,10 @@ std::optional<bool> disposalGrid() {
   return false;
 }
 
-// Neither the switch cells nor the platforms they move are kept by the field.
+// No switch copy is read: no platform moves.
 void disposalSpecialLevelGrid() {}
 
-// Neither the gift switches nor their gifts are kept by the field.
+// No gift copy is read: no gift drops.
 void disposalChirsGrid() {}
 
 }  // namespace GamePulleyUtils
