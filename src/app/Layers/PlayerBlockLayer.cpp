@@ -33,6 +33,7 @@ engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::create(const RoadGrid& grid) {
   FieldPresenter::install();
   auto layer = std::make_shared<PlayerBlockLayer>();
   layer->initLayer(grid);
+  layer->addtouchListener();
   return layer;
 }
 

@@ -103,6 +103,30 @@ class PlayerBlockLayer : public engine::Layer {
   void ShowAnnex();
   void resetOrgan() { ShowAnnex(); }
 
+  // ---- taps on the level's scenery (PlayerBlockLayerTouch.cpp) ----
+  // The field's touch listener: one, not swallowing; its began handler is onTouchBegan.
+  void addtouchListener();
+  // The tap dispatch at a point of the play scene: only in play (Game_THROUGHBLOCK),
+  // never in the cemetery, not while a drop is resolved. With a block in hand the touch
+  // is claimed when it lies on the block, and nothing is collected. Otherwise the first
+  // touchable of the stored level under the point is collected (it leaves the play
+  // scene's TouchSpriteTable and its block flies to the bag), a trigger touchable is
+  // left alone, and a tap on none plays the miss animation. True when claimed.
+  bool onTouchBegan(engine::Vec2 point);
+  // True when a touchable of the stored scene and level has its scaled rectangle over
+  // the point.
+  bool isTouchSprite(engine::Vec2 point) const;
+  // The first touchable of the stored level under the point, or nothing.
+  engine::Ptr<engine::Node> touchableAt(engine::Vec2 point) const;
+  // Takes the first touchable of the stored level under the point out of
+  // TouchSpriteTable and gives the block-data record of its block; nothing when none.
+  std::optional<GameDataTable> returnNodeIndex(engine::Vec2 point);
+  // The miss: an umbrella opening at the point above everything in the play scene, with
+  // its click.
+  void playMissAnimation(engine::Vec2 point);
+  // Where the dispatch hands a collected block: its flight into the bag from the point.
+  void flyFoundBlockToBag(const GameDataTable& record, engine::Vec2 from);
+
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
   // A square of a fixed kind standing on cell (R, C), written into the grid as landed,
   // with its support mark, on this field and in RoadBlockTable: "crab", "octopus" and
