@@ -12,6 +12,7 @@
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameCompent/ActionApple.h"
 #include "GameData/BlockDescription.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameData/RoadOtherBlockInfo.h"
@@ -314,6 +315,40 @@ TEST_F(FieldDevicesTest, AStoneKeepsTheHandsConfirmStateAndNeverEntersATakenCell
   EXPECT_NE(stone->rc.front(), (GridRC{3, 5}));
   balloons->dropStone(2);
   EXPECT_EQ(registry().RoadBlockTable.getSize(), before + 1) << "a full column gets no stone";
+}
+
+}  // namespace
+
+namespace {
+
+class AppleTest : public FieldDevicesTest {};
+
+TEST_F(AppleTest, TheCycleBlastsAfter8Point4SecondsAndFallsOntoTheHigherColumn) {
+  otherBlockInfo entry;
+  entry.type = Block_Boom_Mass;
+  entry.point = {13, 8};
+  entry.boomRc = {{13, 0}, {14, 0}};
+  field().createotherRoadGrid(std::map<int, otherBlockInfo>{{1, entry}});
+  auto apple = std::dynamic_pointer_cast<ActionApple>(field().getChildByTag(LayerTagEnum::BoomAppleTag));
+  ASSERT_TRUE(apple);
+  EXPECT_EQ(apple->fallColumn(), 13) << "equal heights: the first column";
+  auto mushroom = makeBlock(Block_Square, "mogu", Block_Mogu_Mass);
+  ASSERT_TRUE(landAt(mushroom, 13, 2));
+  app().advance(8.3);
+  EXPECT_TRUE(onField(mushroom)) << "the apple is idle until the level starts";
+  field().ShowAnnex();
+  app().advance(8.3);
+  EXPECT_TRUE(onField(mushroom));
+  app().advance(0.2);
+  EXPECT_FALSE(onField(mushroom));
+  auto high = makeBlock(Block_Square, "stone", Block_Stone_Mass);
+  ASSERT_TRUE(landAt(high, 14, 2));
+  EXPECT_EQ(apple->fallColumn(), 14);
+  // Stopped for good: no blast follows.
+  field().removeAnnex();
+  EXPECT_FALSE(field().getChildByTag(LayerTagEnum::BoomAppleTag));
+  app().advance(10);
+  EXPECT_TRUE(onField(high));
 }
 
 }  // namespace

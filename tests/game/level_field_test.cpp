@@ -16,6 +16,7 @@
 #include "GameCompent/GameLever.h"
 #include "GameCompent/GameSpring.h"
 #include "GameData/LevelCatalogue.h"
+#include "GameScript/ScriptState.h"
 #include "GameData/RoadOtherBlockInfo.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
@@ -278,6 +279,24 @@ TEST_F(LevelFieldTest, SwitchAndGiftRecordsAreCopiedOntoThePlayScene) {
   build(500, 3);
   EXPECT_EQ(gameScene().ChirsControl.getSize(), static_cast<int>(returnLevelTable("500_3")->ChirsTable.size()));
   EXPECT_EQ(gameScene().ChirsControl.getSize(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFieldTest, TheScriptStateListsEachDeviceWithItsKindAndCells) {
+  build(5, 1);
+  ScriptBlockIds ids;
+  ids.observe();
+  const nlohmann::ordered_json state = buildScriptState(ids, true);
+  const auto& devices = state["devices"];
+  ASSERT_EQ(devices.size(), 4u);
+  EXPECT_EQ(devices[0]["key"], 1);
+  EXPECT_EQ(devices[0]["kind"], "lever");
+  EXPECT_FALSE(devices[0]["cells"].empty());
+  EXPECT_EQ(devices[1]["kind"], "spring");
+  EXPECT_EQ(devices[1]["cells"], nlohmann::ordered_json::parse("[[11,1],[11,2]]"));
 }
 
 }  // namespace
