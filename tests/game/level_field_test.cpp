@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <engine/scene/Scene.h>
@@ -297,6 +298,42 @@ TEST_F(LevelFieldTest, TheScriptStateListsEachDeviceWithItsKindAndCells) {
   EXPECT_FALSE(devices[0]["cells"].empty());
   EXPECT_EQ(devices[1]["kind"], "spring");
   EXPECT_EQ(devices[1]["cells"], nlohmann::ordered_json::parse("[[11,1],[11,2]]"));
+}
+
+}  // namespace
+
+namespace {
+
+// A lever and a pulley come back from an undo copy where they stand, read from the
+// run-time names of their cells, with fresh lists of tray blocks.
+TEST_F(LevelFieldTest, LeversAndPulleysComeBackFromACopyWhereTheyStand) {
+  for (auto [sceneNo, level, type] : {std::tuple{5, 1, int(Block_Lever_Mass)}, std::tuple{4, 3, int(Block_Pulley_Mass)}}) {
+    SCOPED_TRACE(std::to_string(sceneNo) + "-" + std::to_string(level));
+    PlayerBlockLayer& f = build(sceneNo, level);
+    const int key = keysOfType(type).at(0);
+    RoadOtherBlockMap copy = copyAllTable(registry().RoadOtherBlockTable);
+    roadOtherBlockInfo& moved = *copy.at(key);
+    // The rules moved the left tray or platform one row up.
+    for (auto* cells : {&moved.leftLeverGridInfo, &moved.leftPulley})
+      for (gridInfo& cell : *cells) cell.rcTable->c += 1;
+    engine::Ptr<PlayerBlockLayer> fresh = f.replaceWithNewField(returnLevelTable(
+        std::to_string(sceneNo) + "_" + std::to_string(level))->GameGridPoint);
+    fresh->createotherRoadGrid(copy);
+    const roadOtherBlockInfo& back = *registry().RoadOtherBlockTable.at(key);
+    if (type == Block_Lever_Mass) {
+      ASSERT_EQ(back.leftLever.size(), moved.leftLeverGridInfo.size());
+      for (size_t i = 0; i < back.leftLever.size(); ++i) {
+        EXPECT_EQ(back.leftLever[i], *moved.leftLeverGridInfo[i].rcTable);
+        EXPECT_EQ(blocksAt(back.leftLever[i].r, back.leftLever[i].c).size(), 1u);
+      }
+      EXPECT_EQ(back.rightLever.size(), moved.rightLeverGridInfo.size());
+      EXPECT_TRUE(fresh->getLever(key));
+    } else {
+      EXPECT_EQ(back.leftPulley, moved.leftPulley);
+      EXPECT_EQ(back.rightPulley, moved.rightPulley);
+      EXPECT_TRUE(fresh->getPulley());
+    }
+  }
 }
 
 }  // namespace
