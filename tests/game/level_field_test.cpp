@@ -337,3 +337,31 @@ TEST_F(LevelFieldTest, LeversAndPulleysComeBackFromACopyWhereTheyStand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelFieldTest, AResetInTheSpecialScenesKeepsTheSwitchCopiesAndNoCellOfTheOldField) {
+  {
+    SCOPED_TRACE("1000-2");
+    PlayerBlockLayer& f = build(1000, 2);
+    const size_t cells = registry().SpecialBlockTable.size();
+    ASSERT_GT(cells, 0u);
+    const int switches = gameScene().SpecialControl.getSize();
+    engine::Ptr<PlayerBlockLayer> fresh = f.resetSelfLayer();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(registry().SpecialBlockTable.size(), cells);
+    for (const auto& [key, block] : registry().SpecialBlockTable) EXPECT_EQ(block->getParent(), fresh.get()) << key;
+    EXPECT_EQ(gameScene().SpecialControl.getSize(), switches) << "the reset copies no switch again";
+  }
+  {
+    SCOPED_TRACE("500-3");
+    PlayerBlockLayer& f = build(500, 3);
+    ASSERT_EQ(gameScene().ChirsControl.getSize(), 4);
+    for (auto& trigger : gameScene().ChirsControl) trigger.isTrigger = true;
+    ASSERT_TRUE(f.resetSelfLayer());
+    ASSERT_EQ(gameScene().ChirsControl.getSize(), 4);
+    for (const auto& trigger : gameScene().ChirsControl) EXPECT_EQ(trigger.isTrigger, std::optional<bool>(true));
+  }
+}
+
+}  // namespace
