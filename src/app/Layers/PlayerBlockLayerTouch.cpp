@@ -60,7 +60,8 @@ engine::Ptr<engine::Node> PlayerBlockLayer::touchableAt(engine::Vec2 point) cons
   const auto& scene = registry().gameScene;
   if (!scene) return nullptr;
   for (const auto& node : scene->TouchSpriteTable) {
-    if (!node) continue;
+    // A node whose screen has gone answers no tap.
+    if (!node || !node->isRunning()) continue;
     const TouchInfo* info = node->extra<TouchInfo>();
     if (info && ofStoredLevel(*info) && underPoint(*node, point)) return node;
   }

@@ -5,25 +5,14 @@
 
 #include "GameData/LevelRecord.h"
 #include "GameUtils/List.h"
+#include "scenes/GameSceneLists.h"
 
-// An entry of the clue list: the number of a touchable of the level not yet found.
-struct CluesNumInfo {
-  int num = 0;
-  bool operator==(const CluesNumInfo& o) const { return num == o.num; }
-};
-
-class GameScene : public engine::Scene {
+class GameScene : public engine::Scene, public GameSceneLists {
  public:
   // The play scene, published as the registry's gameScene before anything is built on
   // it; leaving it stops the rules tick.
   static engine::Ptr<GameScene> create();
 
-  // Touchable scenery nodes of the loaded screens, each carrying its TouchInfo.
-  List<engine::Ptr<engine::Node>> TouchSpriteTable;
-  // The level's touchables not yet found, lowest number first.
-  List<CluesNumInfo> CluesNumTable;
-  // Seconds on the idle-hint clock.
-  double FindTime = 0;
   // The idle-hint marker on its own layer, and whether it is marking a touchable now.
   engine::Ptr<engine::Node> FindLayer;
   engine::Ptr<engine::Node> _FindSprite;
