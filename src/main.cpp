@@ -70,6 +70,6 @@ int main(int argc, char** argv) {
   prepareGameServices(gameResourceRoot(TR_SOURCE_ROOT), boot);
 
   if (!runner.open()) return 1;
-  bootGame(runner.designSize());
+  bootGame();
   return runner.run();
 }

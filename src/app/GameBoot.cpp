@@ -1,60 +1,21 @@
 #include "GameBoot.h"
 
+#include <exception>
 #include <system_error>
 
 #include <engine/base/Clock.h>
+#include <engine/base/Log.h>
 #include <engine/base/Random.h>
 #include <engine/director/Director.h>
 #include <engine/res/FileUtils.h>
-#include <engine/res/Texture.h>
-#include <engine/scene/DrawContext.h>
-#include <engine/scene/Scene.h>
 #include <engine/store/KeyValueStore.h>
 
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/LayerManager.h"
+#include "MyApp.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The painter's backdrop at design size: a gradient with a coordinate grid.
-class Backdrop : public engine::Node {
- public:
-  explicit Backdrop(engine::Size design) {
-    engine::PlaceholderSpec spec;
-    spec.name = "backdrop";
-    spec.size = design;
-    spec.style = "backdrop";
-    spec.caption = "Tangram Road";
-    spec.grid = 200;
-    texture_ = engine::Texture::placeholder(spec);
-    setContentSize(design);
-  }
-  void draw(engine::DrawContext& ctx, const engine::Affine& world, uint8_t opacity) const override {
-    engine::TextureQuad q;
-    q.texture = texture_.get();
-    q.size = getContentSize();
-    q.source = engine::Rect(0, 0, q.size.width, q.size.height);
-    q.world = world;
-    q.tint = engine::Color4B{255, 255, 255, opacity};
-    ctx.drawQuad(q);
-  }
-
- private:
-  engine::Ptr<engine::Texture> texture_;
-};
-
-// The game has no front screen of its own: the first scene is an empty one over the
-// backdrop, named so that a script can tell it from the screens of the game.
-engine::Ptr<engine::Scene> firstScene(engine::Size design) {
-  auto scene = engine::Scene::create();
-  scene->setName("placeholder");
-  scene->addChild(std::make_shared<Backdrop>(design), -1);
-  return scene;
-}
-
-}  // namespace
 
 fs::path gameResourceRoot(const fs::path& buildTreeRoot) {
   std::error_code ec;
@@ -68,7 +29,6 @@ fs::path gameResourceRoot(const fs::path& buildTreeRoot) {
 
 void prepareGameServices(const fs::path& resourceRoot, const GameBootOptions& options) {
   engine::FileUtils::get().setResourceRoot(resourceRoot);
-  engine::FileUtils::get().addSearchPath("res/");
   engine::KeyValueStore::openFile(options.saveDir.value_or(fs::path()));
   if (options.seed) {
     // One number makes the whole run repeat: the platform's draws and the game's own
@@ -78,8 +38,117 @@ void prepareGameServices(const fs::path& resourceRoot, const GameBootOptions& op
   }
 }
 
-void bootGame(engine::Size design) {
-  initGameConfig(design);
+const GameConfiguration& gameConfiguration() {
+  static const GameConfiguration config;
+  return config;
+}
+
+std::vector<std::string> gameSearchFolders(bool languageIsChinese) {
+  std::vector<std::string> folders = {
+      "src/",
+      "res/",
+      "res/blockAnimal",
+      "res/blockAnimal/GuideAction",
+      "res/blockPic",
+      "res/blockPic/yabao",
+      "res/blockPic/yusan",
+      "res/blockAnimal/changeTypeEffect",
+      "res/blockPic/squarePic",
+      "res/blockPic/squarePic/pangxie_lift",
+      "res/blockPic/squarePic/pangxie_move",
+      "res/passEffect",
+      "res/blockPic/squarePic/echinus_all",
+      "res/blockPic/squarePic/echinus_idle",
+      "res/blockPic/squarePic/echinus_left",
+      "res/blockPic/squarePic/echinus_vertical",
+      "res/blockPic/dropEffects",
+      "res/blockPic/squarePic/octopusStretching",
+      "res/blockPic/smallTrianglePic",
+      "res/blockPic/parallelogramPic",
+      "res/blockPic/bigTrianglePic",
+      "res/blockPic/tishi",
+      "res/blockPic/shandong",
+      "src/app/GameBlock",
+      "src/app/GameUtils",
+      "src/app/Layers",
+      "src/app/GameData",
+      "src/app/GameCompent",
+      "src/app/scenes",
+      "src/engine",
+      "res/layouts",
+      "res/GameUI",
+      "res/FirstLayer",
+      "res/music",
+      "res/lron_compent",
+      "res/ScAction",
+      "res/blockPic/floorclay",
+      "res/GameUI/UI",
+      "res/guide",
+      "res/guangqiu",
+      "res/video",
+      "res/chooselayer",
+      "res/Clues",
+      "res/Clues/change",
+      "res/ScAction/Balloon",
+      "res/ScAction/bird",
+      "res/ScAction/dianliu",
+      "res/tomeset",
+      "res/tomeset/Atlas",
+      "res/tomeset/drama_introduce",
+      "res/tomeset/materail_introduce",
+      "res/tomeset/drama_introduce/drama",
+      "res/tomeset/drama_introduce/christmas-wangling",
+      "res/LoadingScene",
+      "res/bagAction",
+      "res/undead",
+      "res/undead/djxg",
+      "res/undead/wlsounds",
+      "res/GameUI/PowerUI",
+      "res/ScAction/Chiris",
+      "res/Christmas",
+      "res/levels",
+      "res/Clues/Special",
+      "res/fonts",
+  };
+  // Last, so that a picture of the same name in any other folder wins.
+  folders.push_back(languageIsChinese ? "res/chs_lang" : "res/en_lang");
+  return folders;
+}
+
+namespace {
+
+// The game's part of start-up after the platform is configured: the registry (which
+// reads the current scene, level and spirit count), the host's call-back into play,
+// then the app object and its start.
+void startGame() {
   resetGameRegistry();
-  engine::Director::get().runWithScene(firstScene(design));
+  registerEntryGlobals();
+  engine::Ptr<MyApp> app = MyApp::create();
+  app->run();
+}
+
+}  // namespace
+
+bool bootGame() {
+  engine::FileUtils& files = engine::FileUtils::get();
+  files.setPopupNotify(false);
+  const bool chinese = engine::KeyValueStore::get().getBool("curLanguageIsCh", false);
+  for (const std::string& folder : gameSearchFolders(chinese)) files.addSearchPath(folder);
+
+  const GameConfiguration& config = gameConfiguration();
+  engine::Director::get().setDesignResolution(config.designWidth, config.designHeight,
+                                              engine::FitPolicy::FixedWidth);
+  initGameConfig(engine::Director::get().getDesignSize());
+
+  std::string message;
+  const bool ok = engine::runGuarded([&] {
+    try {
+      startGame();
+    } catch (const std::exception& e) {
+      message = e.what();
+      throw;
+    }
+  });
+  if (!ok) engine::Log::error(message.empty() ? "start-up stopped on an error" : message);
+  return ok;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <engine/base/Types.h>
 
@@ -21,6 +23,26 @@ std::filesystem::path gameResourceRoot(const std::filesystem::path& buildTreeRoo
 // file, and the seeding of the platform's draws and of the game's wall clock.
 void prepareGameServices(const std::filesystem::path& resourceRoot, const GameBootOptions& options);
 
-// The game itself on a screen of the given design size (the director's design
-// resolution is already set): the grid geometry, a fresh registry, the first scene.
-void bootGame(engine::Size design);
+// What the platform is told before the first scene: the design size and how it fits
+// the screen, the platform's trace level (no game rule reads it) and the frame-rate
+// display.
+struct GameConfiguration {
+  float designWidth = 1334;
+  float designHeight = 750;
+  std::string fitPolicy = "FIXED_WIDTH";
+  int DEBUG = 2;
+  bool showFPS = false;
+};
+const GameConfiguration& gameConfiguration();
+
+// The search folders of every file the game opens, in the order they are searched:
+// 64 fixed folders, then the one language folder ("res/chs_lang" for Chinese,
+// "res/en_lang" otherwise).
+std::vector<std::string> gameSearchFolders(bool languageIsChinese);
+
+// The game's start-up, once per process: pop-up notices off, the search folders (the
+// language from the stored "curLanguageIsCh"), the configuration, then the app object
+// (MyApp) and its start, which ends on the start screen; all of it under the platform's
+// error printer. False when start-up raised an error (printed, with its message once
+// more); what was done by then stays.
+bool bootGame();

@@ -214,7 +214,7 @@ TEST(ScriptParse, ErrorsShowScriptTextOnOneShortLine) {
 // ---- running ---------------------------------------------------------------------------
 
 TEST(ScriptRun, ExitCodesAndMessages) {
-  ScriptOutcome ok = run("boot\nexpect screen == \"placeholder\"\nexpect frame == 1\n");
+  ScriptOutcome ok = run("boot\nexpect screen == \"start\"\nexpect frame == 1\n");
   EXPECT_EQ(ok.exitCode, 0) << ok.message;
   EXPECT_NE(ok.message.find("2 expects held"), std::string::npos) << ok.message;
 
@@ -265,7 +265,7 @@ TEST(ScriptRun, PathsThatNameNothingAreScriptErrorsButAbsentEntriesAreNull) {
       {"expect grid[6,2].mass == 3", 1},
       {"expect log.sounds.count == 0", 0},
       {"expect level has \"scene\"", 0},
-      {"expect screen has \"hold\"", 0},
+      {"expect screen has \"tar\"", 0},
       {"expect time >= 0.0166", 0},
       {"expect time == 0.016666", 0},
       // Whole numbers are exact however large: no tolerance lets a count be off by one.
@@ -324,7 +324,6 @@ TEST(ScriptRun, PlayerVerbsThatTheGameCannotDoFailTheRunWithWhy) {
     const char* why;
   };
   const Case cases[] = {
-      {"level 1 1", "level: there is no play scene to enter"},
       {"bag take 0", "bag take: the game has no bag"},
       {"steer 3 2", "steer: the game has no block in hand"},
       {"turn", "turn: the game has no block in hand"},

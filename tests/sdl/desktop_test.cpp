@@ -8,7 +8,9 @@
 #include <chrono>
 #include <thread>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +243,22 @@ TEST_F(Desktop, ASecondCopyOnTheSameSaveFolderSaysSoOnceAndNeverWrites) {
   ASSERT_GT(first.pid, 0);
   std::string out;
   ASSERT_TRUE(waitForOutput(first.err, "Tangram Road: video", out)) << out;
+  // The first copy writes its first-run defaults as it starts; that file is all the
+  // folder may hold, unchanged, after the second copy has run.
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(save)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto content = [&] {
+    std::ifstream in(save / "progress.json", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (int i = 0; i < 500 && !fs::exists(save / "progress.json"); ++i) usleep(10000);
+  ASSERT_TRUE(fs::exists(save / "progress.json"));
+  const std::vector<std::string> before = listing();
+  const std::string saved = content();
 
   GameRun second = runGame(headlessEnv(), "--offscreen --frames 30 " + saveArg());
   EXPECT_EQ(second.exitCode, 0) << second.output;
@@ -249,9 +267,8 @@ TEST_F(Desktop, ASecondCopyOnTheSameSaveFolderSaysSoOnceAndNeverWrites) {
        at = second.output.find("Another instance", at + 1))
     ++count;
   EXPECT_EQ(count, 1u) << second.output;
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(save)) left.push_back(e.path().filename().string());
-  EXPECT_TRUE(left.empty()) << "the second copy wrote " << left.front();
+  EXPECT_EQ(listing(), before) << "the second copy wrote into the save folder";
+  EXPECT_EQ(content(), saved) << "the second copy changed the save file";
 
   kill(first.pid, SIGTERM);
   char buf[4096];

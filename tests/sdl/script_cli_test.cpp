@@ -77,12 +77,12 @@ class ScriptCli : public ::testing::Test {
 }  // namespace
 
 TEST_F(ScriptCli, ExitCodesWithOneClearLine) {
-  write("ok.play", "boot\nexpect screen == \"placeholder\"\n");
+  write("ok.play", "boot\nexpect screen == \"start\"\n");
   write("fails.play", "boot\nwait 1\nexpect frame == 2\n");
   write("unknown.play", "boot\nwiggle\n");
   write("number.play", "boot\nwait 1x\n");
   write("path.play", "boot\nexpect level.colour == 1\n");
-  write("verb.play", "boot\nlevel 1 1\n");
+  write("verb.play", "boot\nbag take 0\n");
   write("binary.play", std::string("\x7f" "ELF\x02\x01\0\n\0\0", 10));
   write("long.play", "boot\ntap " + std::string(1'000'000, '1') + " 2\n");
 
@@ -102,7 +102,7 @@ TEST_F(ScriptCli, ExitCodesWithOneClearLine) {
       {"--script unknown.play", 2, "unknown.play:2: unknown command 'wiggle'\n"},
       {"--script number.play", 2, "number.play:2: bad number '1x' for the seconds\n"},
       {"--script path.play", 2, "path.play:2: expect: path 'level.colour' names nothing: level has no key 'colour'"},
-      {"--script verb.play", 1, "verb.play:2: level: there is no play scene to enter"},
+      {"--script verb.play", 1, "verb.play:2: bag take: the game has no bag"},
       {"--script missing.play", 2, "missing.play: no such script file\n"},
       {"--script .", 2, ".: is a folder, not a script file\n"},
       {"--script /dev/zero", 2, "/dev/zero: is not a plain file\n"},

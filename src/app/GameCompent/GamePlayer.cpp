@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 
@@ -22,4 +23,13 @@ void GamePlayer::updateState() {
   route = gm ? gm->AllGameRoadTabel : std::vector<engine::Vec2>{};
   roadIndex = 0;
   isWalkingRoute = true;
+}
+
+void GamePlayer::playAction() { moveType = GamePlayerMoveTypeEnum::GamePlayer_Walk; }
+
+void GamePlayer::resetGamePlayer() {
+  route.clear();
+  roadIndex = 0;
+  isWalkingRoute = false;
+  setPosition(static_cast<float>(GRIDPOINT_X + GRIDWIDTH), static_cast<float>(GRIDPOINT_Y + 2 * GRIDWIDTH));
 }

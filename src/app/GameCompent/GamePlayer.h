@@ -26,6 +26,11 @@ class GamePlayer : public engine::Node {
   // Starts the walk along the rules object's route, replacing any walk under way: the
   // route is taken as it stands now and walked from its first point.
   void updateState();
+  // The walker sets off running: its state becomes Walk.
+  void playAction();
+  // Back to the start of a level: the walk stops, the route index goes back to the
+  // first point and the walker stands at the top-right corner of cell (1, 2).
+  void resetGamePlayer();
 
  protected:
   void initPlayer(const GameShowGirlInfo& data);

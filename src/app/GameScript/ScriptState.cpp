@@ -34,9 +34,10 @@ ordered_json storeState() {
 
 std::string screenName(bool booted) {
   if (!booted) return "none";
-  if (registry().gameScene) return "play";
   engine::Scene* scene = engine::Director::get().getRunningScene();
   if (!scene) return "none";
+  // The loading screen lies over the screen it was opened from.
+  if (scene->getChildByName("loading")) return "loading";
   return scene->getName().empty() ? "unnamed" : scene->getName();
 }
 
@@ -45,7 +46,10 @@ ordered_json levelState() {
   ordered_json level;
   level["scene"] = reg.gameMainControlScene;
   level["level"] = reg.gameMainControlLevel;
-  level["gameType"] = nullptr;
+  if (reg.gameMaster)
+    level["gameType"] = reg.gameMaster->gameType;
+  else
+    level["gameType"] = nullptr;
   level["touchEnabled"] = reg.gameMaster ? reg.gameMaster->m_isTouchEnable : false;
   return level;
 }

@@ -11,7 +11,13 @@
 #include <engine/scene/Scene.h>
 #include <engine/store/KeyValueStore.h>
 
+#include <engine/host/PimVideo.h>
+#include <engine/scene/Layer.h>
+
 #include "GameBlock/LBlockNode.h"
+#include "GameData/LevelCatalogue.h"
+#include "GameUtils/LayerManager.h"
+#include "scenes/GameScene.h"
 #include "GameBoot.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -120,7 +126,7 @@ VerbOutcome verbStore(ScriptSession& s, const ScriptCommand& c) {
 
 VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  bootGame(s.design);
+  bootGame();
   s.booted = true;
   // The first frame puts the first screen on: the director starts its scene there.
   s.step(1);
@@ -196,7 +202,37 @@ VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
 
 VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("level: there is no play scene to enter (the game has no openGameScene)");
+  const int scene = static_cast<int>(c.numbers[0]);
+  const int level = static_cast<int>(c.numbers[1]);
+  if (!returnLevelTable(std::to_string(scene) + "_" + std::to_string(level)))
+    return VerbOutcome::wrong("level: the catalogue has no level " + std::to_string(scene) + "-" +
+                              std::to_string(level));
+  engine::Scene* running = engine::Director::get().getRunningScene();
+  if (!running) return VerbOutcome::failed("level: no scene runs to lay the pre-level video on");
+  // The level map's way into play: the level is stored, the costume of its scene is
+  // loaded, and the host's video, once ended, calls the game's entry into play.
+  engine::KeyValueStore& store = engine::KeyValueStore::get();
+  store.setInt("curScene", scene);
+  store.setInt("curLevel", level);
+  store.flush();
+  loadCostumeForScene(scene);
+  auto cover = engine::Layer::create();
+  running->addChild(cover);
+  auto video = engine::host::PimVideo::getInstance();
+  cover->addChild(video);
+  video->showTheMainLayer();
+
+  const double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
+  const long long maxFrames = static_cast<long long>(std::ceil(kDefaultSettleSeconds / frameSeconds));
+  for (long long i = 0; i < maxFrames; ++i) {
+    s.step(1);
+    const engine::Director& director = engine::Director::get();
+    engine::Scene* now = director.getRunningScene();
+    if (!director.isInTransition() && now && now->getName() == "play" && static_cast<engine::Scene*>(registry().gameScene.get()) == now)
+      return VerbOutcome::done();
+  }
+  return VerbOutcome::failed("level: the play scene did not start running within " +
+                             std::to_string(static_cast<int>(kDefaultSettleSeconds)) + " s");
 }
 
 VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c) {

@@ -295,13 +295,14 @@ void PlayerBlockLayer::createSpecialRoadBlock(const GridInfoMap& cells) {
 
 // ---- building a level and the reset ----------------------------------------------------
 
-engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::buildLevelField(const LevelRecord& level, engine::Node* screen) {
+engine::Ptr<PlayerBlockLayer> PlayerBlockLayer::buildLevelField(const LevelRecord& level, engine::Node* screen,
+                                                               engine::ZOrder z) {
   GameRegistry& reg = registry();
   if (!screen) screen = reg.gameScene.get();
   reg.RoadGridTable = makeRoadGrid(level.GameGridPoint);
   engine::Ptr<PlayerBlockLayer> field = create(reg.RoadGridTable);
   reg.playerBlock = field;
-  if (screen) screen->addChild(field, -1, LayerTagEnum::PlayerBlockLayerTag);
+  if (screen) screen->addChild(field, z, LayerTagEnum::PlayerBlockLayerTag);
   // Devices first: start blocks land on spring, lever and vine cells.
   if (!level.otherGrid.empty()) field->createotherRoadGrid(level.otherGrid);
   if (!level.otherBlock.empty()) field->createRoadOtherBlock(level.otherBlock);

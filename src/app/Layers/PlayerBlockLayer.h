@@ -65,11 +65,13 @@ class PlayerBlockLayer : public engine::Layer {
   void createSpecialRoadBlock(const GridInfoMap& cells);
 
   // The first build of a level from its record, the field added to `screen` (the play
-  // scene when null) at z -1 with PlayerBlockLayerTag and published as playerBlock:
+  // scene when null) at z `z` (-1 in a walking strip's screen) with PlayerBlockLayerTag
+  // and published as playerBlock:
   // RoadGridTable becomes a copy of the terrain, then the devices, the start blocks (laid
   // bottom-up, handed to the rules tick by triggerOtherBlock at the level start), the
   // special cells, the switch and gift-trigger copies and the still water.
-  static engine::Ptr<PlayerBlockLayer> buildLevelField(const LevelRecord& level, engine::Node* screen);
+  static engine::Ptr<PlayerBlockLayer> buildLevelField(const LevelRecord& level, engine::Node* screen,
+                                                        engine::ZOrder z = -1);
   // Lays the start blocks of a record, each column bottom-up, and marks that they must
   // settle first (startHavaBlock).
   void createRoadOtherBlock(const std::map<int, std::map<int, StartBlockInfo>>& blocks);
