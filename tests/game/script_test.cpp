@@ -1,18 +1,20 @@
 // Play scripts: the parser's checks, the runner's exit codes and messages, the save
-// folder a run writes into, the state read from a real field, and the touch and settle
-// verbs on a running scene.
+// folder a run writes into, the state read from a real field, the touch and settle
+// verbs on a running scene, and the player's verbs on the block in hand.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <engine/action/Interval.h>
+#include <engine/audio/Audio.h>
 #include <engine/input/Touch.h>
 #include <engine/scene/Scene.h>
 #include <engine/store/KeyValueStore.h>
@@ -25,6 +27,10 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "GameUtils/RoadGrid.h"
+#include "Layers/BlockBagLayer.h"
+#include "Layers/GameMainTouch.h"
+#include "Layers/PlayerBlockLayer.h"
 #include "support/GameFixture.h"
 
 namespace fs = std::filesystem;
@@ -626,4 +632,100 @@ TEST_F(ScriptVerbTest, SettleWaitsForTheRoadsBlocksAndForTouch) {
   VerbOutcome stuck = exec("settle 0.5");
   EXPECT_EQ(stuck.exitCode, 1);
   EXPECT_NE(stuck.why.find("touch is disabled"), std::string::npos) << stuck.why;
+}
+
+// ---- the player's verbs on the block in hand -----------------------------------------
+
+class ScriptHandTest : public ScriptVerbTest {
+ protected:
+  ScriptHandTest() {
+    app().store().setInt("curScene", 1);
+    app().store().setInt("curLevel", 2);
+    EXPECT_TRUE(setLevelTerrain("1_2"));
+    installSteering();
+  }
+  engine::Ptr<LBlockNode> inHand(int shape) {
+    auto block = makeBlock(shape, "stone", BlockMassTypeEnum::Block_Stone_Mass);
+    takeIntoHand(block);
+    return block;
+  }
+  static std::vector<GridRC> cells(std::initializer_list<GridRC> rc) { return rc; }
+  void expectFails(const std::string& line, const std::string& why) {
+    VerbOutcome r = exec(line);
+    EXPECT_EQ(r.exitCode, 1) << line;
+    EXPECT_NE(r.why.find(why), std::string::npos) << line << " -> " << r.why;
+  }
+};
+
+TEST_F(ScriptHandTest, SteerTapsTheBlockToTheCellAndSaysWhereItStops) {
+  auto square = inHand(BlockTypeEnum::Block_Square);
+  ASSERT_EQ(square->rc, cells({{7, 6}}));
+  const size_t sounds = app().audio().count(engine::AudioCall::PlayEffect, "block_move_sound.mp3");
+  EXPECT_EQ(exec("steer 12 3").exitCode, 0);
+  EXPECT_EQ(square->rc, cells({{12, 3}}));
+  // One tap a cell, as a player steps it: five across, three down.
+  EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "block_move_sound.mp3"), sounds + 8);
+  EXPECT_EQ(field().touchNode, square) << "no tap hit a button";
+  EXPECT_EQ(exec("steer 12 3").exitCode, 0) << "already there";
+
+  expectFails("steer 1 3", "steer: the block in hand goes no further left than (3, 3) (its columns end at column 3)");
+  EXPECT_EQ(square->rc, cells({{3, 3}}));
+  expectFails("steer 3 0", "steer: the cell (3, 0) lies off the grid");
+  expectFails("steer 17 2", "lies off the grid (columns 1 to 16");
+
+  // Up to the top row and the bounds on the right, where the buttons crowd the screen's edges.
+  EXPECT_EQ(exec("steer 14 " + std::to_string(gridRowCount())).exitCode, 0);
+  EXPECT_EQ(square->rc, cells({{14, gridRowCount()}}));
+
+  // A two-cell block is steered by its second cell, which its column bounds measure.
+  ASSERT_EQ(exec("cancel").exitCode, 0);
+  auto para = inHand(BlockTypeEnum::Block_Parallelogram);
+  EXPECT_EQ(exec("steer 4 5").exitCode, 0);
+  ASSERT_EQ(para->rc.size(), 2u);
+  EXPECT_EQ(para->rc[1], (GridRC{4, 5}));
+}
+
+TEST_F(ScriptHandTest, TurnConfirmCancelAndUndoPressTheOverlayAndTheBag) {
+  // Without a block in hand none of them can be done.
+  expectFails("steer 3 3", "steer: the game has no block in hand (no block is in hand");
+  expectFails("turn", "turn: the game has no block in hand");
+  expectFails("confirm", "confirm: the game has no drop overlay");
+  expectFails("cancel", "cancel: the game has no drop overlay");
+  expectFails("undo", "undo: there is no confirmed drop to undo");
+
+  auto para = inHand(BlockTypeEnum::Block_Parallelogram);
+  EXPECT_EQ(exec("turn").exitCode, 0);
+  EXPECT_EQ(para->blockRotation, 90);
+  expectFails("undo", "undo: a block is in hand");
+
+  // A cell under the block taken since its last step, then a cell taken before the step.
+  auto other = makeBlock(BlockTypeEnum::Block_Square, "stone", BlockMassTypeEnum::Block_Stone_Mass);
+  ASSERT_TRUE(landAt(other, para->rc.front().r, para->rc.front().c));
+  expectFails("confirm", "(a cell under it has been taken since its last step)");
+  EXPECT_EQ(field().touchNode, para);
+  EXPECT_TRUE(registry().RoadAllGridTable.empty());
+  const GridRC ref = para->rc[1];
+  ASSERT_EQ(exec("steer " + std::to_string(ref.r + 1) + " " + std::to_string(ref.c)).exitCode, 0);
+  ASSERT_EQ(exec("steer " + std::to_string(ref.r) + " " + std::to_string(ref.c)).exitCode, 0);
+  expectFails("confirm", "(its cells are taken; the confirm button shows its error picture)");
+
+  ASSERT_EQ(exec("steer 7 5").exitCode, 0);
+  EXPECT_EQ(exec("confirm").exitCode, 0);
+  EXPECT_EQ(field().touchNode, nullptr);
+  EXPECT_EQ(registry().RoadAllGridTable.size(), 1u);
+  expectFails("confirm", "confirm: the game has no drop overlay");
+  // The bag slides open first; its undo button shows only then.
+  expectFails("undo", "undo: the bag's undo button is not showing");
+  ASSERT_EQ(exec("wait 0.5").exitCode, 0);
+  EXPECT_EQ(exec("undo").exitCode, 0);
+  EXPECT_TRUE(registry().RoadAllGridTable.empty());
+  EXPECT_TRUE(registry().blockbaglayer->_lastControlTable.empty());
+  expectFails("undo", "undo: there is no confirmed drop to undo");
+
+  auto square = inHand(BlockTypeEnum::Block_Square);
+  EXPECT_EQ(exec("turn").exitCode, 0) << "a square does not turn, and that is no failure";
+  EXPECT_EQ(exec("cancel").exitCode, 0);
+  EXPECT_EQ(square->getParent(), nullptr);
+  EXPECT_FALSE(registry().blockbaglayer->_indexBlock.has_value());
+  expectFails("cancel", "(no block is in hand");
 }

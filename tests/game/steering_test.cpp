@@ -85,6 +85,38 @@ TEST_F(SteeringTest, TapsStepASquareOneCellEachToTheCellAimedAt) {
   EXPECT_GT(centre(steer().tishispriteright).x, at(square).x + 120);
 }
 
+// The steps aim one cell away less a pixel, so that every shape, whose position may lie
+// on the line between two columns or two rows, moves exactly one cell.
+TEST_F(SteeringTest, EveryShapeAndTurnStepsExactlyOneCellEachWay) {
+  struct Case {
+    int shape;
+    int turns;
+  };
+  const Case cases[] = {{Block_Square, 0},        {Block_Small_Triangle, 1}, {Block_Parallelogram, 0},
+                        {Block_Parallelogram, 1}, {Block_Big_Triangle, 0},   {Block_Big_Triangle, 1}};
+  const struct {
+    float dx, dy;
+    int dr, dc;
+  } ways[] = {{300, 0, 1, 0}, {-300, 0, -1, 0}, {0, 300, 0, 1}, {0, -300, 0, -1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("shape " + std::to_string(k.shape) + " turned " + std::to_string(k.turns));
+    auto block = inHand(k.shape);
+    for (int i = 0; i < k.turns; ++i) app().tap(at(block));
+    for (const auto& way : ways) {
+      const std::vector<GridRC> before = block->rc;
+      const engine::Vec2 from = at(block);
+      tapToward(block, way.dx, way.dy);
+      ASSERT_EQ(block->rc.size(), before.size());
+      for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(block->rc[i].r, before[i].r + way.dr);
+        EXPECT_EQ(block->rc[i].c, before[i].c + way.dc);
+      }
+      EXPECT_EQ(at(block), from + engine::Vec2(80.0f * way.dr, 80.0f * way.dc));
+    }
+    steer().cancel();
+  }
+}
+
 TEST_F(SteeringTest, ATapWithEqualOffsetsStepsVertically) {
   auto square = inHand(Block_Square);
   // Down and to the left: the upper corners hold the buttons.
@@ -157,8 +189,10 @@ TEST_F(SteeringTest, AFingerFarFromTheBlockPullsItOneCellPerMove) {
 
 TEST_F(SteeringTest, ATapOnTheCentreTurnsTheBlockButADragThatSteppedDoesNot) {
   auto para = inHand(Block_Parallelogram);
+  const size_t sounds = stepSounds();
   app().tap(at(para));
   EXPECT_EQ(para->blockRotation, 90);
+  EXPECT_EQ(stepSounds(), sounds) << "a turn plays no sound";
   // A drag that made a step and ends back on the rotate sign does not turn it.
   const engine::Vec2 start = at(para);
   app().touchDown(start);
@@ -297,6 +331,16 @@ TEST_F(SteeringTest, OnAMirrorLevelTheBlockKeepsToTheLeftHalfAndItsTwinFollows) 
   app().tap(centre(steer().closeButton));
   EXPECT_EQ(field().moveMirrorBlock, nullptr);
   EXPECT_EQ(twin->getParent(), nullptr);
+
+  // A turn of the block in hand turns its twin and keeps it at the mirrored place.
+  auto twinPara = makeBlock(Block_Parallelogram);
+  field().moveMirrorBlock = twinPara;
+  auto para = inHand(Block_Parallelogram);
+  app().tap(at(para));
+  ASSERT_EQ(para->blockRotation, 90);
+  EXPECT_EQ(twinPara->blockRotation, 90);
+  EXPECT_EQ(twinPara->rc.front().r, gridColumnCount() + 1 - para->rc.front().r);
+  EXPECT_EQ(twinPara->rc.front().c, para->rc.front().c);
 }
 
 }  // namespace

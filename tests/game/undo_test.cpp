@@ -11,7 +11,9 @@
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameData/BlockDescription.h"
 #include "GameData/RoadOtherBlockInfo.h"
+#include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -38,11 +40,14 @@ class UndoTest : public GameFixture {
   // A block taken into hand, steered to column `col` and confirmed; the rules tick then
   // resolves the drop.
   engine::Ptr<LBlockNode> drop(int col, int mass = Block_Stone_Mass, const std::string& material = "stone") {
-    auto block = makeBlock(Block_Square, material, mass);
+    return drop(makeBlock(Block_Square, material, mass), col);
+  }
+  engine::Ptr<LBlockNode> drop(const engine::Ptr<LBlockNode>& block, int col) {
     takeIntoHand(block);
     GameMainTouch& steer = *registry().gameMMMMTouch;
-    while (block->rc.front().r < col) app().tap(block->getPosition() + engine::Vec2{300, 0});
-    while (block->rc.front().r > col) app().tap(block->getPosition() + engine::Vec2{-300, 0});
+    for (int i = 0; i < 16 && block->rc.front().r < col; ++i) app().tap(block->getPosition() + engine::Vec2{300, 0});
+    for (int i = 0; i < 16 && block->rc.front().r > col; ++i) app().tap(block->getPosition() + engine::Vec2{-300, 0});
+    EXPECT_EQ(block->rc.front().r, col) << "steered to its column";
     app().tap(steer.confirmButton->getPosition());
     EXPECT_EQ(field().touchNode, nullptr) << "the drop was confirmed";
     settle();
@@ -63,7 +68,8 @@ class UndoTest : public GameFixture {
             << cell.blockPicName << " lever " << cell.AdditionalGridType.value_or(0) << ":";
         for (const auto& b : cell.GridSprite) {
           out << " [shape " << b->BlockType << " " << b->material << " mass " << b->BlockMassType << " support "
-              << b->supportType << " at " << b->getPosition().x << "," << b->getPosition().y << " cells";
+              << b->supportType << " at " << b->getPosition().x << "," << b->getPosition().y << " turned "
+              << b->blockRotation << "/" << b->getRotation() << " flipped " << b->isFlippedY() << " cells";
           for (const GridRC& rc : b->rc) out << " " << rc.r << "," << rc.c;
           out << " on field " << (b->getParent() == registry().playerBlock.get()) << "]";
         }
@@ -97,7 +103,12 @@ class UndoTest : public GameFixture {
 TEST_F(UndoTest, DropDropUndoGivesBackTheFieldAfterTheFirstDrop) {
   field().createotherRoadGrid(spring(14, 3));
   const std::string before = picture();
-  drop(3);
+  // A flipped parallelogram turned upright: its turn and flip come back with it.
+  auto upright = makeBlock(Block_Parallelogram, "stone", Block_Stone_Mass, true);
+  takeIntoHand(upright);
+  app().tap(upright->getPosition());
+  ASSERT_EQ(upright->blockRotation, 90);
+  drop(upright, 4);
   const std::string afterFirst = picture();
   const engine::Ptr<LBlockNode> onSpring = drop(14);
   EXPECT_EQ(onSpring->rc, (std::vector<GridRC>{{14, 4}}));
@@ -128,6 +139,51 @@ TEST_F(UndoTest, DropDropUndoGivesBackTheFieldAfterTheFirstDrop) {
   master().gameGoBack();
   EXPECT_EQ(registry().playerBlock, kept);
   EXPECT_EQ(picture(), before);
+}
+
+// The bag opens again at once, so a drop can be confirmed while the one before still
+// falls: the snapshot then holds that block on its way, and the undo puts it back
+// standing on the cells it was falling into, marked as its landing marked it.
+TEST_F(UndoTest, ABlockStillFallingAtTheNextConfirmComesBackStandingOnItsCells) {
+  auto first = makeBlock(Block_Square, "stone", Block_Stone_Mass);
+  takeIntoHand(first);
+  GameMainTouch& steer = *registry().gameMMMMTouch;
+  app().tap(steer.confirmButton->getPosition());
+  ASSERT_EQ(first->rc.size(), 1u);
+  const GridRC landing = first->rc.front();
+  ASSERT_LT(landing.c, 6) << "it falls";
+  auto second = makeBlock(Block_Square, "stone", Block_Stone_Mass);
+  takeIntoHand(second, 2);
+  app().step(5);
+  ASSERT_GT(first->getNumberOfRunningActions(), 0u) << "still falling";
+  ASSERT_GT(first->getPosition().y, DirectorUtils::getGameGridPoint(landing.r, landing.c).y);
+  app().tap(steer.confirmButton->getPosition());
+  ASSERT_EQ(field().touchNode, nullptr);
+  settle();
+  master().gameGoBack();
+  const RoadGridCell* back = cell(landing.r, landing.c);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->GridSprite.size(), 1u);
+  const engine::Ptr<LBlockNode>& restored = back->GridSprite.front();
+  EXPECT_EQ(restored->getPosition(), DirectorUtils::getGameGridPoint(landing.r, landing.c));
+  EXPECT_EQ(restored->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(restored->supportType, Block_Common_Mass);
+  EXPECT_EQ(registry().RoadBlockTable.getSize(), 1);
+  const RoadGridCell* above = cell(landing.r, landing.c + 1);
+  EXPECT_TRUE(!above || above->GridSprite.empty()) << "the second block is gone";
+}
+
+TEST_F(UndoTest, TerrainFillersAndWaterCellsAreLeftToTheirOwners) {
+  auto filler = makeBlock(Block_Square, "stone", Block_Common_Mass);
+  auto water = makeBlock(Block_Square, "water", Block_Water_Mass);
+  auto stone = makeBlock(Block_Square, "stone", Block_Stone_Mass);
+  ASSERT_TRUE(landAt(filler, 3, 3));
+  ASSERT_TRUE(landAt(water, 4, 3));
+  ASSERT_TRUE(landAt(stone, 5, 3));
+  master().saveCurData();
+  ASSERT_EQ(snapshots(), 1u);
+  ASSERT_EQ(registry().RoadAllGridTable.back().size(), 1u);
+  EXPECT_EQ(registry().RoadAllGridTable.back().front()->record.BlockMassType, std::optional<int>(Block_Stone_Mass));
 }
 
 TEST_F(UndoTest, TheUndoAfterACrushBringsTheCrushedBlockBack) {
@@ -222,6 +278,21 @@ TEST_F(UndoTest, TheBagsUndoButtonGivesTheLastEntryBackAndUndoes) {
   EXPECT_TRUE(bag._lastControlTable.empty());
   EXPECT_EQ(snapshots(), 0u);
   EXPECT_TRUE(registry().RoadBlockTable.empty());
+  EXPECT_TRUE(master().m_isTouchEnable) << "the flags are left to the rules";
+}
+
+TEST_F(UndoTest, InLevel500Dash3TheUndoButtonHasTheRulesResolveTheRebuiltField) {
+  app().store().setInt("curScene", 500);
+  app().store().setInt("curLevel", 3);
+  ASSERT_TRUE(setLevelTerrain("500_3"));
+  drop(5);
+  app().step(30);
+  BlockBagLayer& bag = *registry().blockbaglayer;
+  ASSERT_TRUE(bag.menu->isVisible());
+  app().tap(bag.menu->getChildByName("undoButton")->convertToWorldSpaceAR({0, 0}));
+  EXPECT_EQ(snapshots(), 0u);
+  EXPECT_FALSE(master().m_isTouchEnable);
+  EXPECT_TRUE(master().m_isAnimationing);
 }
 
 }  // namespace

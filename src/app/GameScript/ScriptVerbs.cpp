@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <engine/director/Director.h>
@@ -21,6 +22,10 @@
 #include "GameBoot.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "GameUtils/RoadGrid.h"
+#include "Layers/BlockBagLayer.h"
+#include "Layers/GameMainTouch.h"
+#include "Layers/PlayerBlockLayer.h"
 
 namespace {
 
@@ -57,6 +62,101 @@ std::string unsettledReason() {
   for (const auto& block : reg.RoadBlockTable)
     if (block && block->getNumberOfRunningActions() > 0) ++moving;
   if (moving > 0) return std::to_string(moving) + " block(s) of the road still run an action";
+  return {};
+}
+
+// ---- the block in hand, reached as the player reaches it: by touches -------------------
+
+// A touch that begins this close to the block in hand drags it; a tap must begin farther.
+constexpr float kTapDistance = 151;
+
+engine::Vec2 worldCentre(const engine::Node& node) {
+  const engine::Size size = node.getContentSize();
+  return node.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+bool inBox(const engine::Ptr<engine::Sprite>& sprite, engine::Vec2 world) {
+  if (!sprite || !sprite->getParent()) return false;
+  return sprite->getBoundingBox().containsPoint(sprite->getParent()->convertToNodeSpace(world));
+}
+
+std::string cellText(const GridRC& rc) { return "(" + std::to_string(rc.r) + ", " + std::to_string(rc.c) + ")"; }
+
+// The steering layer with its overlay shown and the block in hand, or why there is none.
+struct Hand {
+  GameMainTouch* steer = nullptr;
+  engine::Ptr<LBlockNode> block;
+  std::string why;
+};
+
+Hand blockInHand(const std::string& verb, const char* lacking) {
+  Hand h;
+  const GameRegistry& reg = registry();
+  if (!reg.gameMMMMTouch || !reg.gameMMMMTouch->getParent()) {
+    h.why = verb + ": the game has " + lacking + " (no steering layer in the running scene)";
+    return h;
+  }
+  if (!reg.playerBlock || !reg.playerBlock->touchNode || reg.playerBlock->touchNode->rc.empty()) {
+    h.why = verb + ": the game has " + lacking + " (no block is in hand; take one from the bag first)";
+    return h;
+  }
+  if (!reg.gameMMMMTouch->_tishiLayer || !reg.gameMMMMTouch->_tishiLayer->isVisible()) {
+    h.why = verb + ": the block in hand has no overlay showing";
+    return h;
+  }
+  h.steer = reg.gameMMMMTouch.get();
+  h.block = reg.playerBlock->touchNode;
+  return h;
+}
+
+// The cell the steering bounds measure: the second cell of a two-cell block, else its one.
+GridRC referenceCell(const LBlockNode& block) { return block.rc.size() >= 2 ? block.rc[1] : block.rc[0]; }
+
+bool onScreen(engine::Vec2 p) {
+  const engine::Size size = engine::Director::get().getVisibleSize();
+  return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height;
+}
+
+// A point a player may tap to step the block in hand one cell that way: far enough from
+// the block to be a tap, on the screen, off the overlay's buttons and rotate sign, and
+// nearer the wanted axis than the other. None when the screen has no such point.
+std::optional<engine::Vec2> stepTapPoint(const Hand& h, int dr, int dc) {
+  const engine::Vec2 at = h.block->getParent() ? h.block->getParent()->convertToWorldSpace(h.block->getPosition())
+                                               : h.block->getPosition();
+  const bool horizontal = dr != 0;
+  const float sign = static_cast<float>(horizontal ? dr : dc);
+  for (float along = std::ceil(kTapDistance / std::sqrt(2.0f)); along <= 700; along += 10) {
+    for (float side = 0; side <= along; side += 10) {
+      for (float lean : {side, -side}) {
+        const float dx = horizontal ? sign * along : lean;
+        const float dy = horizontal ? lean : sign * along;
+        // The steering steps sideways only when the tap lies farther sideways than up or down.
+        if (horizontal ? !(std::fabs(dx) > std::fabs(dy)) : !(std::fabs(dy) >= std::fabs(dx))) continue;
+        if (std::hypot(dx, dy) < kTapDistance) continue;
+        const engine::Vec2 p = at + engine::Vec2(dx, dy);
+        if (!onScreen(p) || inBox(h.steer->confirmButton, p) || inBox(h.steer->closeButton, p) ||
+            inBox(h.steer->xuanzhuansprite, p))
+          continue;
+        return p;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void tapAt(ScriptSession& s, engine::Vec2 p) {
+  s.app.touchDown(p);
+  s.step(1);
+  s.app.touchUp(p);
+}
+
+// Taps an overlay button at its centre, as a player would; why not, when it cannot be.
+std::string tapButton(ScriptSession& s, const std::string& verb, const engine::Ptr<engine::Sprite>& button,
+                      const char* name) {
+  if (!button || !button->getParent()) return verb + ": the overlay has no " + name;
+  const engine::Vec2 p = worldCentre(*button);
+  if (!onScreen(p)) return verb + ": the " + std::string(name) + " lies off the screen";
+  tapAt(s, p);
   return {};
 }
 
@@ -242,27 +342,95 @@ VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c) {
 
 VerbOutcome verbSteer(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("steer: the game has no block in hand to steer");
+  Hand h = blockInHand("steer", "no block in hand");
+  if (!h.block) return VerbOutcome::failed(h.why);
+  const GridRC target{static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1])};
+  if (target.r < 1 || target.r > gridColumnCount() || target.c < 1 || target.c > gridRowCount())
+    return VerbOutcome::failed("steer: the cell " + cellText(target) + " lies off the grid (columns 1 to " +
+                               std::to_string(gridColumnCount()) + ", rows 1 to " + std::to_string(gridRowCount()) +
+                               ")");
+  // One tap per cell, and never more taps than the grid has cells across and up.
+  for (int taps = 0; taps <= gridColumnCount() + gridRowCount(); ++taps) {
+    const GridRC ref = referenceCell(*h.block);
+    if (ref == target) return VerbOutcome::done();
+    const int dr = ref.r == target.r ? 0 : (target.r > ref.r ? 1 : -1);
+    const int dc = dr != 0 ? 0 : (target.c > ref.c ? 1 : -1);
+    const char* way = dr > 0 ? "right" : dr < 0 ? "left" : dc > 0 ? "up" : "down";
+    std::optional<engine::Vec2> p = stepTapPoint(h, dr, dc);
+    if (!p) return VerbOutcome::failed(std::string("steer: no point of the screen to tap to move the block ") + way);
+    tapAt(s, *p);
+    if (registry().playerBlock == nullptr || registry().playerBlock->touchNode != h.block)
+      return VerbOutcome::failed("steer: the block left the hand while it was steered");
+    const GridRC now = referenceCell(*h.block);
+    if (now == ref) {
+      const std::string what = dr != 0 ? "its columns end at column " + std::to_string(ref.r)
+                                       : "the grid ends at row " + std::to_string(ref.c);
+      return VerbOutcome::failed(std::string("steer: the block in hand goes no further ") + way + " than " +
+                                 cellText(ref) + " (" + what + "), short of " + cellText(target));
+    }
+  }
+  return VerbOutcome::failed("steer: the block in hand did not reach " + cellText(target));
 }
 
 VerbOutcome verbTurn(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("turn: the game has no block in hand to turn");
+  Hand h = blockInHand("turn", "no block in hand");
+  if (!h.block) return VerbOutcome::failed(h.why);
+  const int before = h.block->blockRotation;
+  // A tap on the rotate sign, which stands on the block.
+  if (std::string why = tapButton(s, "turn", h.steer->xuanzhuansprite, "rotate sign"); !why.empty())
+    return VerbOutcome::failed(why);
+  if (h.block->BlockType != BlockTypeEnum::Block_Square && h.block->blockRotation == before)
+    return VerbOutcome::failed("turn: the block in hand did not turn");
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbConfirm(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("confirm: the game has no drop overlay to confirm");
+  Hand h = blockInHand("confirm", "no drop overlay");
+  if (!h.block) return VerbOutcome::failed(h.why);
+  const bool allowed = h.steer->_isTouchConfirm;
+  if (std::string why = tapButton(s, "confirm", h.steer->confirmButton, "confirm button"); !why.empty())
+    return VerbOutcome::failed(why);
+  if (registry().playerBlock && registry().playerBlock->touchNode == h.block)
+    return VerbOutcome::failed("confirm: the block in hand may not be dropped at " + cellText(h.block->rc.front()) +
+                               (allowed ? " (a cell under it has been taken since its last step)"
+                                        : " (its cells are taken; the confirm button shows its error picture)"));
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbCancel(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("cancel: the game has no drop overlay to cancel");
+  Hand h = blockInHand("cancel", "no drop overlay");
+  if (!h.block) return VerbOutcome::failed(h.why);
+  if (std::string why = tapButton(s, "cancel", h.steer->closeButton, "close button"); !why.empty())
+    return VerbOutcome::failed(why);
+  if (registry().playerBlock && registry().playerBlock->touchNode == h.block)
+    return VerbOutcome::failed("cancel: the block is still in hand after the close button");
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("undo: the game has no undo button to press");
+  const GameRegistry& reg = registry();
+  if (!reg.blockbaglayer || !reg.blockbaglayer->menu)
+    return VerbOutcome::failed("undo: the game has no undo button (no bag in the running scene)");
+  if (reg.playerBlock && reg.playerBlock->touchNode)
+    return VerbOutcome::failed("undo: a block is in hand, and the steering takes every touch; confirm or cancel it first");
+  if (reg.gameMaster && reg.gameMaster->AllGameRoadPass)
+    return VerbOutcome::failed("undo: the road is complete; the undo button takes no touches");
+  const size_t snapshots = reg.RoadAllGridTable.size();
+  if (snapshots == 0) return VerbOutcome::failed("undo: there is no confirmed drop to undo");
+  engine::Node* button = reg.blockbaglayer->menu->getChildByName("undoButton").get();
+  engine::Scene* scene = engine::Director::get().getRunningScene();
+  if (!button || !scene || findVisibleNamed(*scene, "undoButton") != button)
+    return VerbOutcome::failed("undo: the bag's undo button is not showing (the bag is closed or still sliding open)");
+  const engine::Vec2 p = worldCentre(*button);
+  if (!onScreen(p)) return VerbOutcome::failed("undo: the bag's undo button lies off the screen");
+  tapAt(s, p);
+  if (registry().RoadAllGridTable.size() == snapshots)
+    return VerbOutcome::failed("undo: the undo button undid nothing (the level in play has no record)");
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbReset(ScriptSession& s, const ScriptCommand& c) {

@@ -3,6 +3,7 @@
 // snapshot. An undo replays nothing backwards; it throws the field away.
 #include <cassert>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <engine/base/Log.h>
@@ -48,7 +49,8 @@ engine::Ptr<BlockDescription> describe(const LBlockNode& block) {
   r.isLeftGetCaught = block.isLeftGetCaught;
   r.isRightGetCaught = block.isRightGetCaught;
   r.changeSpriteInRight = block.changeSpriteInRight;
-  d->supportType = block.supportType;
+  // A moving block has no mark of its new place yet; it is marked when laid there.
+  if (block.getNumberOfRunningActions() == 0) d->supportType = block.supportType;
   return d;
 }
 
@@ -142,7 +144,7 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
   GridInfoMap special = popLast(reg.RoadSpecialAllBlockTable);
   if (!special.empty()) field->createSpecialRoadBlock(special);
 
-  std::vector<std::pair<engine::Ptr<LBlockNode>, int>> laid;
+  std::vector<std::pair<engine::Ptr<LBlockNode>, std::optional<int>>> laid;
   for (const auto& d : blocks) {
     if (!d) continue;
     engine::Ptr<LBlockNode> block = DirectorUtils::getGameBlock(d->record);
@@ -166,8 +168,12 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
     laid.emplace_back(block, d->supportType);
   }
   // The support marks as they were, so the devices weigh the same piles as before the
-  // drop; they are set once every block stands in the grid.
-  for (const auto& [block, support] : laid) block->supportType = support;
+  // drop; they are set once every block stands in the grid. A block that was still
+  // moving comes back standing where it was going, marked as its arrival would mark it.
+  for (const auto& [block, support] : laid)
+    if (support) block->supportType = *support;
+  for (const auto& [block, support] : laid)
+    if (!support) setBlockSupportType(block);
   // The new field's apple starts afresh, from growth.
   field->resetOrgan();
 }

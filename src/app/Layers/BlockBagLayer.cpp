@@ -37,7 +37,15 @@ void BlockBagLayer::initBag() {
     const GameRegistry& reg = registry();
     if (reg.gameMaster && reg.gameMaster->AllGameRoadPass) return;
     if (reg.blockbaglayer) reg.blockbaglayer->returnLastBlock();
-    if (reg.gameMaster) reg.gameMaster->gameGoBack();
+    if (!reg.gameMaster) return;
+    reg.gameMaster->gameGoBack();
+    // Level 500-3's field is resolved by the rules again after an undo.
+    auto& store = engine::KeyValueStore::get();
+    if (store.getInt("curScene", reg.gameMainControlScene) == 500 &&
+        store.getInt("curLevel", reg.gameMainControlLevel) == 3) {
+      reg.gameMaster->m_isTouchEnable = false;
+      reg.gameMaster->m_isAnimationing = true;
+    }
   });
   undo->setName("undoButton");
   undo->setPosition(size.width / 2 + 420, height + 40);
