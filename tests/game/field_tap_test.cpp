@@ -81,6 +81,8 @@ TEST_F(FieldTapTest, ATapCollectsTheTouchableOnceAndASecondTapMisses) {
   EXPECT_FALSE(listed(node));
   EXPECT_EQ(node->getParent(), screen_.get()) << "the scenery node stays on screen";
   EXPECT_EQ(misses(), 0);
+  // The found block's flight swallows every touch until it ends.
+  app().advance(2);
   app().tap({400, 300});
   EXPECT_EQ(misses(), 1);
   EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "umbellule_click.mp3"), 1u);
@@ -118,7 +120,8 @@ TEST_F(FieldTapTest, OnlyATouchableOfTheStoredLevelAnswersAndTheEarlierOneIsTake
   EXPECT_TRUE(listed(other)) << "a touchable of another level is never collected";
   EXPECT_FALSE(listed(first));
   EXPECT_TRUE(listed(second));
-  // Only the other level's touchable under the point: a miss.
+  // Only the other level's touchable under the point: a miss (after the flight).
+  app().advance(2);
   app().tap({370, 300});
   EXPECT_TRUE(listed(other));
   EXPECT_EQ(misses(), 1);

@@ -16,6 +16,7 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/MusicManager.h"
+#include "Layers/CloudTeaching.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "scenes/GameScene.h"
 
@@ -125,7 +126,7 @@ void PlayerBlockLayer::playMissAnimation(engine::Vec2 point) {
 }
 
 void PlayerBlockLayer::flyFoundBlockToBag(const GameDataTable& record, engine::Vec2 from) {
-  engine::Log::warn("flyFoundBlockToBag: the bag keeps no found blocks; " + record.blockPicName + " found at (" +
-                    std::to_string(static_cast<int>(from.x)) + ", " + std::to_string(static_cast<int>(from.y)) +
-                    ") is not kept");
+  createMoveJingLingFly(record, from);
+  if (record.material == "cloud") isFirstCloud();
+  createBlockActionToBag(record.blockPicName, from, record.isFlip.value_or(false));
 }
