@@ -15,6 +15,7 @@
 
 #include "GameBlock/LBlockNode.h"
 #include "GameData/RoadOtherBlockInfo.h"
+#include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/RoadGrid.h"
@@ -119,11 +120,34 @@ ordered_json roadState() {
   return road;
 }
 
+// The word for a device kind, as a script names it.
+const char* deviceKind(int type) {
+  using namespace BlockMassTypeEnum;
+  switch (type) {
+    case Block_Water_Mass: return "tide";
+    case Block_Spring_Mass: return "spring";
+    case Block_Lever_Mass: return "lever";
+    case Block_Pulley_Mass: return "pulley";
+    case Block_Boom_Mass: return "apple";
+    case Block_Mirror_Mass: return "mirror";
+    case Block_rattan_Mass: return "vine";
+    case Block_Balloon_Mass: return "balloons";
+    case Block_Rescue_Mass: return "rescue";
+    default: return "unknown";
+  }
+}
+
 ordered_json devicesState() {
   ordered_json devices = ordered_json::array();
   for (const auto& [key, info] : registry().RoadOtherBlockTable) {
     if (!info) continue;
-    devices.push_back({{"key", key}, {"type", info->type}});
+    // The cells the device holds in the grid, as [column, row].
+    ordered_json cells = ordered_json::array();
+    for (const auto& [r, rows] : info->gridInfo)
+      for (const auto& [c, cell] : rows) cells.push_back({r, c});
+    for (const auto* tray : {&info->leftLever, &info->rightLever})
+      for (const GridRC& rc : *tray) cells.push_back({rc.r, rc.c});
+    devices.push_back({{"key", key}, {"type", info->type}, {"kind", deviceKind(info->type)}, {"cells", cells}});
   }
   return devices;
 }

@@ -47,8 +47,8 @@ class GameMaster {
   void updateState();
   // Stops the rules tick; nothing when it is stopped.
   void pauseAll();
-  // Level-start work: the start blocks are settled first, and the road hint or pass
-  // effect of the level before goes.
+  // Level-start work: the start blocks are settled first, the exploding apple starts,
+  // and the road hint or pass effect of the level before goes.
   void stopAndstart();
   // The crush list of the level's data starts again empty.
   void clearData();

@@ -122,7 +122,10 @@ void GameMaster::pauseAll() {
 
 void GameMaster::stopAndstart() {
   GameRegistry& reg = registry();
-  if (reg.playerBlock) reg.playerBlock->triggerOtherBlock();
+  if (reg.playerBlock) {
+    reg.playerBlock->triggerOtherBlock();
+    reg.playerBlock->ShowAnnex();
+  }
   if (reg.gameScene) reg.gameScene->removeChildByTag(LayerTagEnum::pgEffectTag);
 }
 

@@ -174,6 +174,8 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
     if (support) block->supportType = *support;
   for (const auto& [block, support] : laid)
     if (!support) setBlockSupportType(block);
+  // The new field's apple starts afresh, from growth.
+  field->resetOrgan();
 }
 
 void GameMaster::addOtherBack(RoadOtherBlockMap records) {

@@ -17,6 +17,32 @@ namespace GamePulleyUtils {
 // The keys of RoadOtherBlockTable whose record is a lever, ascending; none when the
 // level has no lever.
 std::optional<std::vector<int>> disposalLever();
+// True when the level has a balloon record.
+bool disposalBalloonBlock();
+
+// ---- removals of the device pass and the apple (GamePulleyUtilsRemovals.cpp) ----
+// The riding blocks of a lever or pulley that just tilted: with the left side down the
+// blocks flagged Block_Left_Lever_Down move a row down, else those flagged
+// Block_Right_Lever_Up a row up; with the right side down Block_Left_Lever_Up up, else
+// Block_Right_Lever_Down down. All through the move guard: nothing moves when the moves
+// together do not fit. True when they started.
+bool LeverMove(bool isLeftDown);
+// A burst spring: the first block of each cell of its column, from its top cell down to
+// row 1, leaves the field.
+void removeSpringBlock(const engine::Ptr<LBlockNode>& block);
+// A burst vine cell: with a chain through its cell every vine record on that chain goes
+// (its block crushed), else only the record `removeKey` and `block`.
+void removeRattanBlock(const engine::Ptr<LBlockNode>& block, const std::vector<std::vector<GridRC>>& cRattanRC,
+                       int removeKey);
+// The burst rescue vine: the first block of each cell of its first chain leaves the field
+// (no crush show), then the record `removeKey` goes.
+void removeRescueRattanBlock(const std::vector<std::vector<GridRC>>& cRattanRC, int removeKey);
+// The apple's blast over the columns of rTable: every still block lighter than terrain
+// with a cell in rows 1 to 3 goes whole, then the field settles. Nothing when none.
+void boomRemoveBlock(const std::vector<GridRC>& rTable);
+// Takes every block of boomChainTable off the field; the list ends empty.
+void boomRemoveGameBlock();
+
 // The mass class the level's mirror device gives its twins; none when the level has no
 // mirror device.
 std::optional<int> disposalMirror();
@@ -41,11 +67,11 @@ void moveMirrorBlockCancel();
 // each device stands and nothing of how it works, so no device ever acts: a level with
 // devices always answers false.
 std::optional<bool> disposalGrid();
-// The pass of the cemetery switches. The field keeps no switch records (no control
-// cells, no platforms to raise or sink), so the pass moves nothing.
+// The pass of the cemetery switches. It reads no switch copy (the play scene's
+// SpecialControl), so it raises or sinks no platform.
 void disposalSpecialLevelGrid();
-// The pass of the Christmas gift switches. The field keeps no gift records, so the pass
-// drops nothing.
+// The pass of the Christmas gift switches. It reads no gift copy (the play scene's
+// ChirsControl), so it drops nothing.
 void disposalChirsGrid();
 
 // The tide step a block's first rest makes. A tide's water rises or falls a row with

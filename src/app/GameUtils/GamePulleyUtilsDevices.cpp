@@ -15,6 +15,12 @@ std::optional<std::vector<int>> disposalLever() {
   return keys;
 }
 
+bool disposalBalloonBlock() {
+  for (const auto& [key, record] : registry().RoadOtherBlockTable)
+    if (record && record->type == BlockMassTypeEnum::Block_Balloon_Mass) return true;
+  return false;
+}
+
 std::optional<int> disposalMirror() {
   for (const auto& [key, record] : registry().RoadOtherBlockTable)
     if (record && record->type == BlockMassTypeEnum::Block_Mirror_Mass) return record->generateType;
@@ -31,10 +37,10 @@ std::optional<bool> disposalGrid() {
   return false;
 }
 
-// Neither the switch cells nor the platforms they move are kept by the field.
+// No switch copy is read: no platform moves.
 void disposalSpecialLevelGrid() {}
 
-// Neither the gift switches nor their gifts are kept by the field.
+// No gift copy is read: no gift drops.
 void disposalChirsGrid() {}
 
 }  // namespace GamePulleyUtils

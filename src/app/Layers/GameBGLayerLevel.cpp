@@ -91,24 +91,9 @@ void GameBGLayer::buildLevel(engine::Node& segment, int scene, bool atCreation) 
     }
   }
 
-  reg.RoadGridTable = makeRoadGrid(record->GameGridPoint);
-  reg.playerBlock = PlayerBlockLayer::create(reg.RoadGridTable);
-  segment.addChild(reg.playerBlock, -1, LayerTagEnum::PlayerBlockLayerTag);
-
-  // The field's devices, start blocks, cemetery cells and switches and Christmas
-  // triggers are made by the field itself; this field builds the terrain only.
-  const std::vector<std::pair<const char*, bool>> fieldTables = {
-      {"devices", !record->otherGrid.empty()},
-      {"start blocks", !record->otherBlock.empty()},
-      {"cemetery cells", !record->SpecialGird.empty()},
-      {"cemetery switches", !record->SpecialotherGrid.empty()},
-      {"Christmas triggers", !record->ChirsTable.empty()},
-  };
-  for (const auto& [what, present] : fieldTables) {
-    if (present) engine::Log::warn("level build " + key + ": the field does not make its " + what);
-  }
-
-  isHaveWater(reg.playerBlock.get());
+  // The field builds the whole level from its record: terrain, devices, start blocks,
+  // cemetery cells, switch and gift copies and the still water.
+  PlayerBlockLayer::buildLevelField(*record, &segment);
 
   auto saveLayer = engine::Layer::create();
   segment.addChild(saveLayer, 0);

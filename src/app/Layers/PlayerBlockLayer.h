@@ -4,6 +4,7 @@
 // the rules to settle the level's start blocks, removes the exploding apple, finds the
 // levers among its children and shows the bodies of the sea creatures that acted; a
 // field is built in its place with the devices and special cells of a record.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@
 
 class LBlockNode;
 class GameLever;
+class GameSpring;
+struct LevelRecord;
 
 class PlayerBlockLayer : public engine::Layer {
  public:
@@ -50,15 +53,44 @@ class PlayerBlockLayer : public engine::Layer {
   // with PlayerBlockLayerTag, gets the still water of scene 2 and this field's
   // zengjiaTable. Devices, special cells and blocks are the caller's to lay.
   engine::Ptr<PlayerBlockLayer> replaceWithNewField(const GridInfoMap& terrain);
-  // Lays the devices of a list of device records (a level's own or run-time copies from
-  // RoadOtherBlockTable): RoadOtherBlockTable is refilled from key 1 with copies of the
-  // records in key order, and the cells of the springs, vines and rescue vines are
-  // written into RoadGridTable with their cell blocks on this field.
+  // Lays the devices of a list of device records (run-time copies from an undo snapshot,
+  // or a level's entries): RoadOtherBlockTable is refilled from key 1 in key order, one
+  // record per spring column and per vine cell, the lever trays and the spring, vine and
+  // rescue-vine cells are written into RoadGridTable with their cell blocks on this field,
+  // and each device gets its picture or layer. Run-time lists start empty; an entry of an
+  // unknown kind makes nothing.
   void createotherRoadGrid(const RoadOtherBlockMap& records);
   // Writes each special cell into RoadGridTable, makes its cell block on this field and
   // stores the block in SpecialBlockTable from key 1 (entries past the new cells go).
   void createSpecialRoadBlock(const GridInfoMap& cells);
 
+  // The first build of a level from its record, the field added to `screen` (the play
+  // scene when null) at z `z` (-1 in a walking strip's screen) with PlayerBlockLayerTag
+  // and published as playerBlock:
+  // RoadGridTable becomes a copy of the terrain, then the devices, the start blocks (laid
+  // bottom-up, handed to the rules tick by triggerOtherBlock at the level start), the
+  // special cells, the switch and gift-trigger copies and the still water.
+  static engine::Ptr<PlayerBlockLayer> buildLevelField(const LevelRecord& level, engine::Node* screen,
+                                                        engine::ZOrder z = -1);
+  // Lays the start blocks of a record, each column bottom-up, and marks that they must
+  // settle first (startHavaBlock).
+  void createRoadOtherBlock(const std::map<int, std::map<int, StartBlockInfo>>& blocks);
+  // Copies of the cemetery switches of kinds 1 to 5 onto the play scene's SpecialControl.
+  void createSpecialRoadGrid(const std::map<int, JiguanInfo>& switches);
+  // Copies of the Christmas gift triggers onto the play scene's ChirsControl.
+  void createChirsRoadGrid(const std::map<int, ChirsJiguanInfo>& triggers);
+  // The level reset: a new field from the stored level's record at z 20 in this field's
+  // parent, with fresh devices, start blocks (settled at once) and special cells, this
+  // field's zengjiaTable, the still water and a restarted apple; this field goes. Without
+  // a record for the stored level nothing changes (logged). The new field, or null.
+  engine::Ptr<PlayerBlockLayer> resetSelfLayer();
+
+  // Running number of the spring pictures' tags (SpringTag + 2, + 3, ... on each field).
+  int springTag = 1;
+  // Lays the devices of a level's own entries.
+  void createotherRoadGrid(const std::map<int, otherBlockInfo>& entries);
+  // The spring picture of a column with its top row, tagged SpringTag + the next number.
+  engine::Ptr<GameSpring> createSpring(int r, int c);
   // ---- a found block on its way into the bag (PlayerBlockLayerFlight.cpp) ----
   // A find: the sparkle and the picture flight start together from `location` (a point
   // of the play scene). The record joins the bag when the sparkle reaches the HUD's block
@@ -77,13 +109,51 @@ class PlayerBlockLayer : public engine::Layer {
 
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
+  engine::Ptr<engine::Node> getPulley() const;
+  engine::Ptr<engine::Node> getWater() const;
+  // A spring's picture by the tag its record keeps, or nothing.
+  engine::Ptr<GameSpring> getSpring(int tag) const;
+  // Sets the balloons off when the level has a balloon record and the field its balloons.
+  void triggerBalloonBlock();
+  // Opens the rescue cage, when the field has one.
+  void triggerRescue();
+  // Starts the exploding apple's cycle, when the field has an apple.
+  void ShowAnnex();
+  void resetOrgan() { ShowAnnex(); }
+
+  // ---- taps on the level's scenery (PlayerBlockLayerTouch.cpp) ----
+  // The field's touch listener: one, not swallowing; its began handler is onTouchBegan.
+  void addtouchListener();
+  // The tap dispatch at a point of the play scene: only in play (Game_THROUGHBLOCK),
+  // never in the cemetery, not while a drop is resolved. With a block in hand the touch
+  // is claimed when it lies on the block, and nothing is collected. Otherwise the first
+  // touchable of the stored level under the point is collected (it leaves the play
+  // scene's TouchSpriteTable and its block flies to the bag), a trigger touchable is
+  // left alone, and a tap on none plays the miss animation. True when claimed.
+  bool onTouchBegan(engine::Vec2 point);
+  // True when a touchable of the stored scene and level has its scaled rectangle over
+  // the point.
+  bool isTouchSprite(engine::Vec2 point) const;
+  // The first touchable of the stored level under the point, or nothing.
+  engine::Ptr<engine::Node> touchableAt(engine::Vec2 point) const;
+  // Takes the first touchable of the stored level under the point out of
+  // TouchSpriteTable and gives the block-data record of its block; nothing when none.
+  std::optional<GameDataTable> returnNodeIndex(engine::Vec2 point);
+  // The miss: an umbrella opening at the point above everything in the play scene, with
+  // its click.
+  void playMissAnimation(engine::Vec2 point);
+  // Where the dispatch hands a collected block: its flight into the bag from the point.
+  void flyFoundBlockToBag(const GameDataTable& record, engine::Vec2 from);
 
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
-  // An invisible stone square of the creature's class ("crab", "octopus", "echinus") in
-  // cell (R, C), its act already done, so it never acts: it joins RoadBlockTable, is
-  // written into the grid and gets its support mark. It never displaces a block: when
-  // the cell holds one, nothing is made and the answer is null.
-  engine::Ptr<LBlockNode> cloneSpecialBlock(int R, int C, const std::string& material);
+  // A square of a fixed kind standing on cell (R, C), written into the grid as landed,
+  // with its support mark, on this field and in RoadBlockTable: "crab", "octopus" and
+  // "echinus" (invisible stone-mass creature cells whose act is already done, so they
+  // never act), "water" (the tide's cell), "none" (an invisible terrain filler) and
+  // "SpecialBlock" (the cemetery floor). It never displaces a block: for a cell holding
+  // one, or an unknown kind (which stops a debug build), nothing is made and the answer
+  // is null.
+  engine::Ptr<LBlockNode> cloneSpecialBlock(int R, int C, const std::string& kind);
   // The crab's lift, played once over its cell and the one above.
   ChangeSpriteInfo cloneCrabSpecialSprite(int R, int C);
   // The octopus stretching to its right, or to its left (flipped) when isFilpX is set.

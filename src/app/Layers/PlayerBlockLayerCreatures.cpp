@@ -2,7 +2,11 @@
 // acted creature its new size, and the one-shot frame animations that show its body.
 // The animations are plain pictures on the field: nothing waits for them, and they stay
 // on their last frame.
+#include <cassert>
 #include <memory>
+#include <string>
+
+#include <engine/base/Log.h>
 
 #include <engine/scene/Sprite.h>
 
@@ -35,30 +39,55 @@ engine::Vec2 offsetFrom(int R, int C, float dx, float dy) {
 
 }  // namespace
 
-engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const std::string& material) {
+engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const std::string& kind) {
+  using namespace BlockMassTypeEnum;
+  struct Kind {
+    const char* name;
+    int mass;
+    const char* picture;
+    bool hasMaterial;
+  };
+  static constexpr Kind kinds[] = {
+      {"crab", Block_Stone_Mass, "", true},           {"octopus", Block_Stone_Mass, "", true},
+      {"echinus", Block_Stone_Mass, "", true},        {"water", Block_Water_Mass, "", false},
+      {"none", Block_Common_Mass, "square_none.png", false},
+      {"SpecialBlock", Block_Stone_Mass, "square_floor1000.png", false},
+  };
+  const Kind* found = nullptr;
+  for (const Kind& k : kinds)
+    if (kind == k.name) found = &k;
+  if (!found) {
+    engine::Log::warn("cloneSpecialBlock: unknown kind \"" + kind + "\"; nothing is made");
+    assert(!"cloneSpecialBlock: unknown kind");
+    return nullptr;
+  }
   // A record without blocks (a lever placeholder) gives way, as the filler takes the
   // whole cell; a cell holding a block never does.
-  if (const RoadGridCell* there = roadCellAt(R, C); there && !there->GridSprite.empty())
+  if (const RoadGridCell* there = roadCellAt(R, C); there && !there->GridSprite.empty()) {
+    engine::Log::warn("cloneSpecialBlock: cell (" + std::to_string(R) + ", " + std::to_string(C) +
+                      ") holds a block; nothing is made");
     return nullptr;
+  }
 
   GameDataTable record;
   record.BlockType = BlockTypeEnum::Block_Square;
-  record.BlockMassType = BlockMassTypeEnum::Block_Stone_Mass;
-  record.blockPicName = "";
-  record.material = material;
-  if (material == "crab") record.isCrabLift = true;
-  if (material == "octopus") record.isLeftGetCaught = record.isRightGetCaught = true;
-  if (material == "echinus") record.isEatBlock = true;
+  record.BlockMassType = found->mass;
+  record.blockPicName = found->picture;
+  if (found->hasMaterial) record.material = kind;
+  if (kind == "crab") record.isCrabLift = true;
+  if (kind == "octopus") record.isLeftGetCaught = record.isRightGetCaught = true;
+  if (kind == "echinus") record.isEatBlock = true;
 
   RoadGridCell cell;
   cell.GridType = GridTypeEnum::Full_Lattice;
   cell.BlockType = BlockTypeEnum::Block_Square;
-  cell.BlockMassType = BlockMassTypeEnum::Block_Stone_Mass;
-  cell.blockPicName = "";
-  cell.material = material;
+  cell.BlockMassType = found->mass;
+  cell.blockPicName = found->picture;
+  if (found->hasMaterial) cell.material = kind;
   registry().RoadGridTable[R][C] = std::move(cell);
 
   engine::Ptr<LBlockNode> filler = DirectorUtils::getGameBlock(record);
+  if (!filler) return nullptr;
   filler->rc = {{R, C}};
   filler->setPosition(DirectorUtils::getGameGridPoint(R, C));
   GameMaster* gm = registry().gameMaster.get();

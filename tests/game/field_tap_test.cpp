@@ -1,0 +1,150 @@
+// The field's tap dispatch on touchables of the scenery: what a tap collects, what it
+// leaves alone, and when it plays the miss.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <engine/audio/Audio.h>
+#include <engine/scene/Scene.h>
+#include <engine/scene/Sprite.h>
+#include <engine/store/KeyValueStore.h>
+
+#include "GameBlock/LBlockNode.h"
+#include "GameData/TouchCatalogue.h"
+#include "GameData/TouchInfo.h"
+#include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
+#include "Layers/PlayerBlockLayer.h"
+#include "scenes/GameScene.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class FieldTapTest : public GameFixture {
+ protected:
+  FieldTapTest() {
+    app().store().setInt("curScene", 1);
+    app().store().setInt("curLevel", 1);
+    master().gameType = EnumGameRunType::Game_THROUGHBLOCK;
+    master().m_isTouchEnable = true;
+    screen_ = engine::Node::create();
+    screen_->setPosition({-200, 0});
+    scene().addChild(screen_, -1);
+  }
+
+  // A scenery node on the screen carrying a touchable record, listed in TouchSpriteTable.
+  engine::Ptr<engine::Node> touchable(const TouchInfo& info, engine::Vec2 at) {
+    auto node = engine::Sprite::create("crate_wod.png");
+    node->setPosition(at);
+    node->setExtra(std::make_shared<TouchInfo>(info));
+    screen_->addChild(node);
+    gameScene().TouchSpriteTable.pushlast(node);
+    return node;
+  }
+
+  static TouchInfo record(int scene, int level, int n) {
+    const TouchInfo* info = returnTouchRecord(scene, level, n);
+    EXPECT_TRUE(info) << scene << "-" << level << " #" << n;
+    return info ? *info : TouchInfo{};
+  }
+
+  int misses() {
+    return static_cast<int>(app().findAll([](const engine::Node& n) { return n.getName() == "yusan"; }).size());
+  }
+  bool listed(const engine::Ptr<engine::Node>& node) {
+    return gameScene().TouchSpriteTable.indexOf(node).has_value();
+  }
+
+  engine::Ptr<engine::Node> screen_;
+};
+
+TEST_F(FieldTapTest, ATapCollectsTheTouchableOnceAndASecondTapMisses) {
+  // On screen: the node's x plus its screen's x.
+  auto node = touchable(record(1, 1, 1), {600, 300});
+  std::optional<GameDataTable> made;
+  {
+    // The record the collect builds, read before the tap takes the node.
+    PlayerBlockLayer& f = field();
+    made = f.returnNodeIndex({400, 300});
+    ASSERT_TRUE(made);
+    gameScene().TouchSpriteTable.pushlast(node);
+  }
+  EXPECT_EQ(made->blockPicName, "square_wod.png");
+  EXPECT_EQ(made->BlockMassType, BlockMassTypeEnum::Block_Board_Mass);
+  EXPECT_EQ(made->BlockType, BlockTypeEnum::Block_Square);
+  EXPECT_EQ(made->blockIndex, 1);
+  EXPECT_EQ(made->material, "wod");
+
+  app().tap({400, 300});
+  EXPECT_FALSE(listed(node));
+  EXPECT_EQ(node->getParent(), screen_.get()) << "the scenery node stays on screen";
+  EXPECT_EQ(misses(), 0);
+  // The found block's flight swallows every touch until it ends.
+  app().advance(2);
+  app().tap({400, 300});
+  EXPECT_EQ(misses(), 1);
+  EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "umbellule_click.mp3"), 1u);
+  app().advance(1);
+  EXPECT_EQ(misses(), 0) << "the miss removes itself";
+}
+
+TEST_F(FieldTapTest, NothingReactsOutsidePlayInTheCemeteryOrWhileADropIsResolved) {
+  auto node = touchable(record(1, 1, 1), {600, 300});
+  struct Case {
+    const char* what;
+    int gameType;
+    int scene;
+    bool touchEnabled;
+  };
+  for (const Case& c : {Case{"between levels", EnumGameRunType::Game_RUNING, 1, true},
+                        Case{"cemetery", EnumGameRunType::Game_THROUGHBLOCK, 1000, true},
+                        Case{"drop resolved", EnumGameRunType::Game_THROUGHBLOCK, 1, false}}) {
+    SCOPED_TRACE(c.what);
+    master().gameType = c.gameType;
+    master().m_isTouchEnable = c.touchEnabled;
+    app().store().setInt("curScene", c.scene);
+    app().tap({400, 300});
+    app().tap({100, 600});
+    EXPECT_TRUE(listed(node));
+    EXPECT_EQ(misses(), 0);
+  }
+}
+
+TEST_F(FieldTapTest, OnlyATouchableOfTheStoredLevelAnswersAndTheEarlierOneIsTaken) {
+  auto other = touchable(record(1, 2, 1), {600, 300});
+  auto first = touchable(record(1, 1, 1), {610, 300});
+  auto second = touchable(record(1, 1, 2), {620, 300});
+  app().tap({410, 300});
+  EXPECT_TRUE(listed(other)) << "a touchable of another level is never collected";
+  EXPECT_FALSE(listed(first));
+  EXPECT_TRUE(listed(second));
+  // Only the other level's touchable under the point: a miss (after the flight).
+  app().advance(2);
+  app().tap({370, 300});
+  EXPECT_TRUE(listed(other));
+  EXPECT_EQ(misses(), 1);
+}
+
+TEST_F(FieldTapTest, ATriggerTouchableIsNotCollectedByATapAndTheMissPlays) {
+  TouchInfo trigger = record(1, 1, 1);
+  trigger.isAction = true;
+  auto node = touchable(trigger, {600, 300});
+  app().tap({400, 300});
+  EXPECT_TRUE(listed(node));
+  EXPECT_EQ(misses(), 1);
+}
+
+TEST_F(FieldTapTest, WithABlockInHandATapClaimsOnlyOnTheBlockAndCollectsNothing) {
+  auto node = touchable(record(1, 1, 1), {600, 300});
+  auto block = makeBlock(BlockTypeEnum::Block_Square);
+  placeAt(*block, 8, 5);
+  field().touchNode = block;
+  EXPECT_TRUE(field().onTouchBegan(block->getPosition()));
+  EXPECT_FALSE(field().onTouchBegan({400, 300}));
+  EXPECT_TRUE(listed(node));
+  EXPECT_EQ(misses(), 0);
+}
+
+}  // namespace
