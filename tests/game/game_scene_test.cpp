@@ -165,7 +165,7 @@ TEST_F(PlayScene, TheFirstStartComesFiveHundredthsAfterTheFadeBegins) {
   EXPECT_GE(startedAt - began, 0.05 - 1e-6);
   EXPECT_LT(startedAt - began, 0.05 + 2.5 / 60);
   EXPECT_NE(reg.gameControllerScheduleID, 0u);
-  EXPECT_EQ(reg.gamePlayer->moveType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
+  EXPECT_EQ(reg.gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
   EXPECT_EQ(reg.oplayer->getParent(), reg.gameScene.get());
   EXPECT_EQ(reg.oplayer->getLocalZOrder(), 101);
 }
