@@ -114,8 +114,9 @@ void GamePlayer::stopWalking() {
 
 void GamePlayer::PlayerGoTarget(double dt) {
   GameRegistry& reg = registry();
-  if (!reg.gameMaster || reg.gameMaster->AllGameRoadTabel.empty()) return;
-  const std::vector<engine::Vec2>& route = reg.gameMaster->AllGameRoadTabel;
+  // A walk without a route goes straight to the pass rather than standing for ever.
+  static const std::vector<engine::Vec2> kNoRoute;
+  const std::vector<engine::Vec2>& route = reg.gameMaster ? reg.gameMaster->AllGameRoadTabel : kNoRoute;
   GameScene* scene = reg.gameScene.get();
 
   if (scene && !scene->isPerFectJudge) {

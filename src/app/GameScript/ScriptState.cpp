@@ -14,6 +14,7 @@
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -113,6 +114,16 @@ ordered_json roadState() {
     for (const engine::Vec2& p : master->AllGameRoadTabel) route.push_back({p.x, p.y});
   road["route"] = route;
   return road;
+}
+
+ordered_json walkerState() {
+  const GamePlayer* walker = registry().gamePlayer.get();
+  if (!walker) return nullptr;
+  const char* state = "ready";
+  if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Walk) state = "walk";
+  if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Idle) state = "idle";
+  return {{"x", walker->getPosition().x}, {"y", walker->getPosition().y}, {"state", state},
+          {"walking", walker->isWalking()}};
 }
 
 ordered_json devicesState() {
@@ -220,7 +231,7 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["blocks"] = blocksState(ids);
   s["bag"] = {{"entries", ordered_json::array()}, {"used", 0}, {"open", false}};
   s["road"] = roadState();
-  s["walker"] = nullptr;
+  s["walker"] = walkerState();
   s["hud"] = ordered_json::object();
   s["devices"] = devicesState();
   s["log"] = logState();
