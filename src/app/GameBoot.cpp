@@ -10,6 +10,7 @@
 #include <engine/res/FileUtils.h>
 #include <engine/store/KeyValueStore.h>
 
+#include "GameData/SceneryLayouts.h"
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/LayerManager.h"
@@ -134,6 +135,8 @@ bool bootGame() {
   files.setPopupNotify(false);
   const bool chinese = engine::KeyValueStore::get().getBool("curLanguageIsCh", false);
   for (const std::string& folder : gameSearchFolders(chinese)) files.addSearchPath(folder);
+  // The landscape's screens are read from the scenery lists found on those folders.
+  installSceneryLayouts();
 
   const GameConfiguration& config = gameConfiguration();
   engine::Director::get().setDesignResolution(config.designWidth, config.designHeight,

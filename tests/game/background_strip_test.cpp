@@ -2,6 +2,7 @@
 // fast scroll after a pass, the drop and append that run on into the next scene, the
 // scan of a segment's marked scenery, the level build on the walking segment and the
 // level start it makes when the next segment is appended.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <engine/base/Log.h>
 #include <engine/director/Director.h>
 #include <engine/host/HostLog.h>
 #include <engine/layout/LayoutLoader.h>
@@ -384,6 +386,77 @@ TEST_F(BackgroundStripTest, TheScanFilesEachMarkedChildIntoItsListAndTheDropTake
     EXPECT_TRUE(list->empty());
   }
   EXPECT_FALSE(l.PowerBall);
+}
+
+// The layout checker accepts exactly the user-data texts the scan acts on: a node with
+// any text it lets through is filed (or, for a gift box, looked up) by the scan.
+TEST_F(BackgroundStripTest, EveryTextTheLayoutCheckerAcceptsIsOneTheScanFiles) {
+  auto nodeName = [](const std::string& text) -> std::string {
+    if (text == "istouch") return "Touch1_1_1";
+    if (text == "TouchLight") return "Light1_1_2";
+    if (text == "isChirs") return "Touch500_1_1";
+    return "node-" + text;
+  };
+  engine::LayoutLoader::addProvider([nodeName](std::string_view name) -> std::optional<nlohmann::json> {
+    if (name.substr(0, 6) != "Known1") return std::nullopt;
+    nlohmann::json nodes = nlohmann::json::array();
+    if (name == "Known1-1") {
+      for (const std::string& text : layoutUserDataTexts())
+        nodes.push_back({{"name", nodeName(text)}, {"type", "node"}, {"userData", text}});
+    }
+    return nlohmann::json{{"size", {1334, 750}}, {"nodes", nodes}};
+  });
+  engine::LogSink& previous = engine::Log::sink();
+  engine::LogSink sink(256, false);
+  engine::Log::setSink(&sink);
+  registry().gameMainControlScene = 1;
+  registry().gameMainControlLevel = 1;
+  auto s = GameBGLayer::create(SceneLevelInfo{"Known", 8, false, 0, 2, std::nullopt}, host_);
+  engine::Log::setSink(&previous);
+
+  const GameSceneLists& l = host().lists;
+  std::vector<std::string> filed;
+  for (const auto* list : {&l.TouchSpriteTable, &l.TouchYaohuang, &l.CluesTable, &l.LightControl, &l.TouchLight,
+                           &l.MagicTable, &l.JiguanPicture, &l.ChirsTable, &l.SpecialTishi, &l.LiheTable}) {
+    for (int i = list->first(); i <= list->last(); ++i) filed.push_back((*list)[i]->getName());
+  }
+  for (const std::string& text : layoutUserDataTexts()) {
+    SCOPED_TRACE(text);
+    if (text == "isdianxian") {
+      EXPECT_TRUE(l.PowerBall);
+    } else if (text == "isChirs") {
+      EXPECT_TRUE(sink.contains(nodeName(text)));
+    } else {
+      EXPECT_NE(std::find(filed.begin(), filed.end(), nodeName(text)), filed.end());
+    }
+  }
+}
+
+// The Christmas gift boxes are filed from the two segments made with the strip only: a
+// box on a segment appended while scrolling is not even looked up.
+TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
+  engine::LayoutLoader::addProvider([](std::string_view name) -> std::optional<nlohmann::json> {
+    const std::string n(name);
+    if (n.rfind("Gift1-", 0) != 0) return std::nullopt;
+    const std::string box = "Touch500_1_" + n.substr(6);
+    return nlohmann::json{{"size", {1334, 750}},
+                          {"nodes", {{{"name", box}, {"type", "node"}, {"userData", "isChirs"}}}}};
+  });
+  engine::LogSink& previous = engine::Log::sink();
+  engine::LogSink sink(256, false);
+  engine::Log::setSink(&sink);
+  registry().gameMainControlScene = 1;
+  registry().gameMainControlLevel = 1;
+  auto s = GameBGLayer::create(SceneLevelInfo{"Gift", 8, false, 0, 2, std::nullopt}, host_);
+  for (int frame = 0; frame < 2000 && s->curTotalSceneCount < 3; ++frame) s->updateMove(0);
+  engine::Log::setSink(&previous);
+  ASSERT_EQ(s->curTotalSceneCount, 3);
+  // The catalogue has no Christmas records, so the opening boxes are looked up, logged
+  // and left out; the appended one is never looked up.
+  EXPECT_TRUE(sink.contains("Touch500_1_1"));
+  EXPECT_TRUE(sink.contains("Touch500_1_2"));
+  EXPECT_FALSE(sink.contains("Touch500_1_3"));
+  EXPECT_TRUE(host().lists.ChirsTable.empty());
 }
 
 TEST_F(BackgroundStripTest, ALevelBuildLaysTheFieldAndTheGiversLayerInItsSegment) {

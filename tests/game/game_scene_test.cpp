@@ -1,9 +1,11 @@
 // The play scene as the entry into play builds it: its children with their z orders and
 // tags, the registry made anew, the deferred first start, the scroll timer's one id,
 // the exit stopping both timers, the bag and undo button, the clue counters, the clearing
-// of a level and the camera zoom.
+// of a level, the camera zoom, and the strips that scroll the first level in and start it.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,11 +22,13 @@
 
 #include "support/BootedGame.h"
 #include "GameCompent/GamePlayer.h"
+#include "GameData/SceneLevelData.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/LayerManager.h"
 #include "Layers/BlockBagLayer.h"
+#include "Layers/GameBGLayer.h"
 #include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
@@ -393,4 +397,83 @@ TEST_F(PlayScene, TheHostsVideoEndLeadsThroughTheLoadingScreenIntoPlay) {
   EXPECT_EQ(registry().gameMainControlScene, 2);
   ASSERT_TRUE(game.app->runUntil([&] { return !engine::Director::get().isInTransition(); }, 5));
   EXPECT_EQ(game.running(), registry().gameScene.get());
+}
+
+TEST_F(PlayScene, ItsStripsScrollLevelOneOneInAndStartItFourHundredFortyFiveFramesLater) {
+  auto& store = engine::KeyValueStore::get();
+  store.setInt("curScene", 1);
+  store.setInt("curLevel", 1);
+  openGameScene();
+  GameRegistry& reg = registry();
+  GameScene& s = scene();
+
+  // One strip per record of the scene's strip table, in its order, at its z order.
+  const std::vector<SceneLevelInfo>& records = *returnSceneLevel(1);
+  ASSERT_EQ(s.bgTabel.getSize(), static_cast<int>(records.size()));
+  engine::Ptr<GameBGLayer> walking;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const auto& strip = s.bgTabel[s.bgTabel.first() + static_cast<int>(i)];
+    EXPECT_EQ(strip->sceneName, records[i].scene);
+    EXPECT_EQ(strip->getParent(), s.AllLayerControl.get());
+    EXPECT_EQ(strip->getLocalZOrder(), records[i].ZOrder);
+    if (strip->isWalkingStrip()) walking = strip;
+  }
+  ASSERT_TRUE(walking);
+  // The walking strip built the field on the segment that carries the level.
+  ASSERT_TRUE(reg.playerBlock);
+  EXPECT_EQ(reg.playerBlock->getParent(), walking->gameBGTabel[walking->gameBGTabel.first() + 1].get());
+  EXPECT_FALSE(s.buttonbag->isVisible());
+
+  for (int i = 0; i < 20 && reg.gameControllerScheduleID == 0; ++i) game.app->step(1);
+  ASSERT_NE(reg.gameControllerScheduleID, 0u);
+  EXPECT_EQ(reg.gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
+  int frames = 0;
+  while (reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK && frames < 1000) {
+    game.app->step(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 445);
+
+  // The level start: touch on, the scroll stopped, the walker idle, the bag button up.
+  EXPECT_TRUE(reg.gameMaster->m_isTouchEnable);
+  EXPECT_EQ(reg.gameControllerScheduleID, 0u);
+  EXPECT_EQ(reg.gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Idle);
+  EXPECT_TRUE(s.buttonbag->isVisible());
+  std::vector<std::string> touchables;
+  for (const auto& node : s.TouchSpriteTable) touchables.push_back(node->getName());
+  EXPECT_EQ(touchables, (std::vector<std::string>{"Touch1_1_1", "Touch1_1_2", "Touch1_1_3"}));
+  EXPECT_EQ(s.CluesNumTable.getSize(), 3);
+  EXPECT_EQ(s._CluesIndexTable.size(), 3u);
+  EXPECT_EQ(s.FindTime, 0);
+
+  // Nothing scrolls on: the field stays where the start left it.
+  const double x = walking->firstSegmentX();
+  game.app->step(60);
+  EXPECT_DOUBLE_EQ(walking->firstSegmentX(), x);
+}
+
+TEST_F(PlayScene, TheCemeteryNoteOfTheLevelStartHangsFromTheHudsSpiritIcon) {
+  auto& store = engine::KeyValueStore::get();
+  store.setInt("curScene", 1);
+  store.setInt("curLevel", 1);
+  store.setBool("isJoinCemetety", false);
+  store.setInt("jinglingNum", 20);
+  openGameScene();
+  GameRegistry& reg = registry();
+  for (int i = 0; i < 20 && !reg.oplayer; ++i) game.app->step(1);
+  ASSERT_TRUE(reg.oplayer);
+  EXPECT_EQ(scene().spiritIconCorner(), std::nullopt);
+  auto icon = engine::Sprite::create("SpriteNum.png");
+  icon->setPosition(120, 690);
+  reg.oplayer->addChild(icon, 10, LayerTagEnum::jinglingspriteTag);
+  const engine::Rect box = icon->getBoundingBox();
+  ASSERT_EQ(scene().spiritIconCorner(), engine::Vec2(box.getMaxX(), box.getMinY()));
+
+  for (int i = 0; i < 1000 && reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK; ++i) game.app->step(1);
+  ASSERT_EQ(reg.gameMaster->gameType, EnumGameRunType::Game_THROUGHBLOCK);
+  engine::Ptr<engine::Node> note;
+  for (const auto& child : scene().getChildren())
+    if (child->getLocalZOrder() == 999999999999) note = child;
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->getPosition(), engine::Vec2(box.getMaxX(), box.getMinY()));
 }

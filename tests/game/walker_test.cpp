@@ -126,6 +126,23 @@ TEST_F(WalkerTest, TheRewindPutsTheWalkBackWithoutMovingTheWalker) {
   EXPECT_EQ(walker->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk) << "state kept";
 }
 
+TEST_F(WalkerTest, TheCostumeIsTheStoredOneExceptInScene500) {
+  auto& store = engine::KeyValueStore::get();
+  store.setInt("gamePlayerType", 4);
+  const struct {
+    int scene, costume;
+  } cases[] = {{1, 4}, {1000, 4}, {500, GamePlayerTypeEnum::Game_Player_Type_Spec}};
+  for (const auto& c : cases) {
+    store.setInt("curScene", c.scene);
+    auto made = GamePlayer::create(walker->gameData);
+    EXPECT_EQ(made->gamePlayerType, c.costume) << c.scene;
+    EXPECT_EQ(made->getPosition(), kStart);
+    EXPECT_EQ(made->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Ready);
+    ASSERT_NE(made->playerSprite, nullptr);
+    EXPECT_FLOAT_EQ(made->playerSprite->getScale(), 0.15f);
+  }
+}
+
 TEST(WalkerIdleCycle, RunsThroughTheStandingMovementsAndBackToScratching) {
   const std::vector<std::string> order = {"paobu", "XZ", "XZzhuatou", "XZzuoxia", "XZzuoxiaXZ", "XZzhanqi"};
   const std::vector<std::string> next = {"XZ", "XZzhuatou", "XZzuoxia", "XZzuoxiaXZ", "XZzhanqi", "XZzhuatou"};

@@ -85,4 +85,70 @@ TEST(ScenerySnapshot, TheFirstLevelReadsAsAMeadow) {
   if (!std::getenv("TR_SNAPSHOT_DIR")) fs::remove(file);
 }
 
+// Each level of scene 1 as it starts: the field's screen 2L + 1 of both walking strips
+// at 0, over the sky and hills the slower strips show then. Every one reads as a meadow:
+// sky at the top, hills, turf and soil at the bottom.
+TEST(ScenerySnapshot, EveryLevelOfSceneOneStartsOnAMeadow) {
+  headless::HeadlessConfig cfg;
+  cfg.resourceRoot = TR_SOURCE_ROOT;
+  headless::HeadlessApp app(cfg);
+  FileUtils::get().addSearchPath("res/");
+  TextureCache::get().setImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
+  sdl::installHeadlessSnapshotter();
+  LayoutLoader::addProvider(SceneryLibrary::provider("layouts/scenery.index"));
+
+  for (int level = 1; level <= 5; ++level) {
+    SCOPED_TRACE("level 1-" + std::to_string(level));
+    // At the start the walking strips have moved one screen on from where they opened;
+    // the speed-1 and speed-2 strips a third and two thirds of one.
+    auto opening = [&](int speed, int* segment) {
+      const int thirds = 2 * level * speed;
+      *segment = thirds / 3 + 1;
+      return -static_cast<float>(thirds % 3) * 1334.0f / 3.0f;
+    };
+    struct Strip {
+      std::string prefix;
+      int speed;
+      ZOrder z;
+    };
+    const Strip strips[] = {{"wildernessA", 2, -1},
+                            {"skyA", 1, -2},
+                            {"WalkinglayerA", 3, 9},
+                            {"WalkinglayerB", 3, 100},
+                            {"wildernessc", 2, -2}};
+    const int counts[] = {8, 4, 12, 12, 8};
+    auto scene = Scene::create();
+    for (std::size_t i = 0; i < 5; ++i) {
+      int segment = 1;
+      const float x = strips[i].speed == 3 ? 0.0f : opening(strips[i].speed, &segment);
+      if (strips[i].speed == 3) segment = 2 * level + 1;
+      auto layer = Node::create();
+      for (int k = 0; k < 2; ++k) {
+        const int n = segment + k;
+        const std::string name = n > counts[i] ? strips[i].prefix + "2-1"
+                                               : strips[i].prefix + "1-" + std::to_string(n);
+        auto node = LayoutLoader::load(name);
+        node->setPosition(x + 1334.0f * k, 0);
+        layer->addChild(node);
+      }
+      scene->addChild(layer, strips[i].z);
+    }
+    Director::get().runWithScene(scene);
+    app.step();
+
+    const std::string shot = "scenery-meadow-1-" + std::to_string(level) + "-start.png";
+    fs::path file = fs::temp_directory_path() / ("tr-" + std::to_string(::getpid()) + "-" + shot);
+    if (const char* dir = std::getenv("TR_SNAPSHOT_DIR")) file = fs::path(dir) / shot;
+    ASSERT_TRUE(app.snapshotPng(file));
+    auto img = sdl::SdlImageDecoder().decode(file);
+    ASSERT_TRUE(img);
+    auto at = [&](int x, int yUp) { return img->at(x, img->height - 1 - yUp); };
+    EXPECT_TRUE(bluish(at(60, 730)));
+    EXPECT_TRUE(bluish(at(1280, 735)));
+    EXPECT_TRUE(greenish(at(667, 168)) || greenish(at(200, 168)));
+    EXPECT_TRUE(earthy(at(667, 40)) || earthy(at(1000, 40)));
+    if (!std::getenv("TR_SNAPSHOT_DIR")) fs::remove(file);
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameData/LevelCellCode.h"
+#include "GameData/SceneryLayouts.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameEngineSettings.h"
@@ -34,17 +35,17 @@ GameFixture::GameFixture(std::filesystem::path sourceRoot) {
   resetGameRegistry();
   Debug_Block_Line = false;
 
+  installSceneryLayouts();
+
+  // The play scene makes the rules object, the overlays, the bag and the steering layer
+  // and publishes them; the tests work on those.
   scene_ = GameScene::create();
   engine::Director::get().runWithScene(scene_);
-  GameRegistry& reg = registry();
-  reg.gameMaster = GameMaster::create();
-  reg.testLineLayer = TestLineLayer::create();
-  reg.testLineLayer->setVisible(Debug_Line);
-  scene_->addChild(reg.testLineLayer, LayerZOrderEnum::TestLineLayerZOrder, LayerTagEnum::TestLineLayerTag);
-  reg.testRoadLineLayer = TestRoadLineLayer::create();
-  reg.testRoadLineLayer->setVisible(Debug_Line);
-  scene_->addChild(reg.testRoadLineLayer, LayerZOrderEnum::TestRoadLineLayerZOrder,
-                   LayerTagEnum::TestRoadLineLayerTag);
+  // The tests lay their own field in place of the level's, so the landscape goes with
+  // it: its walking strip would rebuild and start the level under the test. A test that
+  // wants the landscape enters a level on the emptied lists.
+  for (const auto& strip : scene_->bgTabel) strip->removeFromParent();
+  static_cast<GameSceneLists&>(*scene_) = GameSceneLists();
   setTerrain({});
 }
 
@@ -125,11 +126,10 @@ bool GameFixture::landAt(const engine::Ptr<LBlockNode>& block, int r, int c) {
 }
 
 void GameFixture::installSteering() {
-  GameRegistry& reg = registry();
-  reg.blockbaglayer = BlockBagLayer::create();
-  scene_->addChild(reg.blockbaglayer, 120);
-  reg.gameMMMMTouch = GameMainTouch::create();
-  scene_->addChild(reg.gameMMMMTouch, 500000);
+  // The scene's own bag and steering layer are published when the scene is built.
+  const GameRegistry& reg = registry();
+  ASSERT_TRUE(reg.blockbaglayer && reg.blockbaglayer->getParent() == scene_.get());
+  ASSERT_TRUE(reg.gameMMMMTouch && reg.gameMMMMTouch->getParent() == scene_.get());
 }
 
 void GameFixture::takeIntoHand(const engine::Ptr<LBlockNode>& block, int entry) {

@@ -62,8 +62,8 @@ class GameFixture : public ::testing::Test {
   // to RoadBlockTable; true when the grid took it (no fall, no support mark).
   bool landAt(const engine::Ptr<LBlockNode>& block, int r, int c);
 
-  // The play scene's bag (z 120) and steering layer (z 500000), published in the
-  // registry as blockbaglayer and gameMMMMTouch.
+  // Checks that the play scene's own bag (z 120) and steering layer (z 500000) are
+  // published in the registry as blockbaglayer and gameMMMMTouch.
   void installSteering();
   // Puts a block in hand as a bag entry does: snapped at the hand spot (screen width / 2
   // - 160, screen height / 2 + 40), added to the field, the field's touchNode, the bag's

@@ -20,6 +20,7 @@
 #include "GameUtils/LayerManager.h"
 #include "scenes/GameScene.h"
 #include "GameBoot.h"
+#include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/RoadGrid.h"
@@ -328,11 +329,17 @@ VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
     s.step(1);
     const engine::Director& director = engine::Director::get();
     engine::Scene* now = director.getRunningScene();
-    if (!director.isInTransition() && now && now->getName() == "play" && static_cast<engine::Scene*>(registry().gameScene.get()) == now)
+    const GameRegistry& reg = registry();
+    // The level has started once the walking strip has stopped the scroll on it: the
+    // rules tick runs the block phase and the field takes touches.
+    if (!director.isInTransition() && now && now->getName() == "play" &&
+        static_cast<engine::Scene*>(reg.gameScene.get()) == now && reg.gameMaster &&
+        reg.gameMaster->gameType == EnumGameRunType::Game_THROUGHBLOCK && reg.gameMaster->m_isTouchEnable)
       return VerbOutcome::done();
   }
-  return VerbOutcome::failed("level: the play scene did not start running within " +
-                             std::to_string(static_cast<int>(kDefaultSettleSeconds)) + " s");
+  return VerbOutcome::failed("level: level " + std::to_string(scene) + "-" + std::to_string(level) +
+                             " did not start within " + std::to_string(static_cast<int>(kDefaultSettleSeconds)) +
+                             " s");
 }
 
 VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c) {

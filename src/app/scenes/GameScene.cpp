@@ -16,6 +16,7 @@
 
 #include "GameCompent/GamePlayer.h"
 #include "GameData/LevelCatalogue.h"
+#include "GameData/SceneLevelData.h"
 #include "GameData/TouchCatalogue.h"
 #include "GameUtils/GameAU.h"
 #include "GameUtils/GameConfig.h"
@@ -27,7 +28,6 @@
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
-#include "Layers/PlayerBlockLayer.h"
 #include "Layers/TestLineLayer.h"
 #include "Layers/TestRoadLineLayer.h"
 
@@ -100,7 +100,7 @@ void GameScene::initWithLayer() {
 
   createBagButton();
 
-  buildCurrentLevelField();
+  createBackgroundStrips();
 
   reg.gamePlayer = GamePlayer::create(Level1_1().GameShowGirlData);
   AllLayerControl->addChild(reg.gamePlayer, scene == 1000 ? kWalkerZOrderScene1000 : kWalkerZOrder);
@@ -185,17 +185,20 @@ void GameScene::createWind() {
   _fengsprite->runAction(GameAU::GameBlockAnimate("feng_%d.png", kWindFrames, kWindFrameSeconds, true, false));
 }
 
-void GameScene::buildCurrentLevelField() {
+void GameScene::createBackgroundStrips() {
   GameRegistry& reg = registry();
-  const std::string key = touchLevelKey(reg.gameMainControlScene, reg.gameMainControlLevel);
-  const LevelRecord* record = returnLevelTable(key);
-  if (!record) {
+  // A level the catalogue lacks is played as the scene's first level, as the walking
+  // strip's level build does.
+  if (!returnLevelTable(touchLevelKey(reg.gameMainControlScene, reg.gameMainControlLevel)))
     reg.gameMainControlLevel = 1;
-    record = returnLevelTable(touchLevelKey(reg.gameMainControlScene, 1));
+  const std::vector<SceneLevelInfo>* strips = returnSceneLevel(reg.gameMainControlScene);
+  if (!strips) return;
+  std::weak_ptr<GameBGLayerHost> host = std::static_pointer_cast<GameScene>(shared_from_this());
+  for (const SceneLevelInfo& record : *strips) {
+    auto strip = GameBGLayer::create(record, host);
+    AllLayerControl->addChild(strip, record.ZOrder);
+    bgTabel.pushlast(strip);
   }
-  reg.RoadGridTable = record ? makeRoadGrid(record->GameGridPoint) : RoadGrid{};
-  reg.playerBlock = PlayerBlockLayer::create(reg.RoadGridTable);
-  AllLayerControl->addChild(reg.playerBlock, LayerZOrderEnum::OutsideLayerZOrder, LayerTagEnum::PlayerBlockLayerTag);
 }
 
 // ---------------------------------------------------------------- first start and timers
@@ -240,8 +243,9 @@ void GameScene::pauseAll() {
   reg.gameControllerScheduleID = 0;
 }
 
-void GameScene::scrollStrips(double) {
-  if (!registry().gameMaster || bgTabel.empty()) return;
+void GameScene::scrollStrips(double dt) {
+  if (!registry().gameMaster) return;
+  updateBackgroundStrips(bgTabel, dt);
 }
 
 void GameScene::StopAndStartGame() {
@@ -354,6 +358,36 @@ void GameScene::bagButtonEnded(engine::Vec2 at) {
   }
   setBagButtonSelected(false);
 }
+
+// ---------------------------------------------------------------- the level start's calls
+
+void GameScene::showBagButton() {
+  if (buttonbag) buttonbag->setVisible(true);
+}
+
+void GameScene::initHudRow(int scene) {
+  // The cemetery row shows the energy the level starts with.
+  if (scene == 1000 && registry().oplayer) registry().oplayer->refreshTheSpecialUI();
+}
+
+std::optional<engine::Vec2> GameScene::spiritIconCorner() const {
+  const auto& hud = registry().oplayer;
+  if (!hud) return std::nullopt;
+  const engine::Ptr<engine::Node> icon = hud->getChildByTag(LayerTagEnum::jinglingspriteTag);
+  if (!icon) return std::nullopt;
+  const engine::Rect box = icon->getBoundingBox();
+  return hud->convertToWorldSpace({box.getMaxX(), box.getMinY()});
+}
+
+void GameScene::stopWalker() {
+  if (const auto& player = registry().gamePlayer) player->stopAction();
+}
+
+// The game has no level hint object: level 1-4 starts without its hint.
+void GameScene::TishiManager(int, int) {}
+
+// The game has no tutorial object: levels 1-1 and 1-2 start untaught.
+void GameScene::startTutorial() {}
 
 // ---------------------------------------------------------------- leaving
 

@@ -14,6 +14,7 @@
 
 #include "GameData/LevelRecord.h"
 #include "GameUtils/List.h"
+#include "Layers/GameBGLayer.h"
 #include "scenes/GameSceneLists.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class Sprite;
 class ParticleSystem;
 }  // namespace engine
 
-class GameScene : public engine::Scene, public GameSceneLists {
+class GameScene : public engine::Scene, public GameSceneLists, public GameBGLayerHost {
  public:
   // The play scene of the registry's current scene, published as the registry's
   // gameScene before anything is built on it; leaving it stops the rules tick and the
@@ -72,7 +73,7 @@ class GameScene : public engine::Scene, public GameSceneLists {
   // Starts the per-frame background scroll unless it runs.
   void openAllSchedule();
   // Stops the background scroll when it runs.
-  void pauseAll();
+  void pauseAll() override;
   // Starts the rules tick unless it runs.
   void StopAndStartGame();
   // Rewinds the walker to its start, then clears the level's play data.
@@ -83,7 +84,7 @@ class GameScene : public engine::Scene, public GameSceneLists {
   // Renews the clue counters for the level now starting (the stored "curScene" and
   // "curLevel"): one counter at 0 per clue of an ordinary level, none in scenes 500
   // and 1000; the list of completed clues starts empty in every scene.
-  void refreshTheCluesTableNumIndex();
+  void refreshTheCluesTableNumIndex() override;
   // Counts a found block (its touchable key "Touch%d_%d_%d") towards its clue.
   void JudgeTheClues(const std::string& TouchName);
 
@@ -91,6 +92,18 @@ class GameScene : public engine::Scene, public GameSceneLists {
   bool bagButtonBegan(engine::Vec2 at);
   void bagButtonMoved(engine::Vec2 at);
   void bagButtonEnded(engine::Vec2 at);
+
+  // ---- what the strips ask of the play scene ----
+  GameSceneLists& sceneLists() override { return *this; }
+  engine::Node& playSceneNode() override { return *this; }
+  void showBagButton() override;
+  // In the cemetery scene the HUD's energy digits show the level's starting energy.
+  void initHudRow(int scene) override;
+  // The lower-right corner of the HUD child tagged as the spirit icon.
+  std::optional<engine::Vec2> spiritIconCorner() const override;
+  void stopWalker() override;
+  void TishiManager(int scene, int level) override;
+  void startTutorial() override;
 
   void onExit() override;
 
@@ -101,11 +114,12 @@ class GameScene : public engine::Scene, public GameSceneLists {
   void createWeather();
   void createFindLayer();
   void createWind();
-  // The current level's field, built through PlayerBlockLayer from the level record's
-  // terrain and laid on the landscape container; the walking strip's level build takes
-  // its place.
-  void buildCurrentLevelField();
-  // One frame of the background scroll: every strip steps once.
+  // One strip per record of the current scene's strip table, in table order, on the
+  // landscape container at the record's z order; the walking strip builds the level's
+  // field on its segment.
+  void createBackgroundStrips();
+  // One frame of the background scroll: every strip steps once, and the walking strip
+  // starts the level when its segment comes in.
   void scrollStrips(double dt);
   bool bagButtonHit(engine::Vec2 at) const;
   void setBagButtonSelected(bool selected);
