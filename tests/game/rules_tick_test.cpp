@@ -606,11 +606,11 @@ TEST_F(RulesTickTest, TheBagClosesOnACompleteRoadExceptInLevelOneOne) {
     registry().blockbaglayer = bag;
     gameScene().addChild(bag);
     bag->_isOpen = true;
-    bag->_spritebg->setVisible(true);
+    bag->alllayer->setVisible(true);
     ASSERT_TRUE(master().CheckThroughRoad());
     app().advance(0.35);
     EXPECT_EQ(bag->_isOpen, level == 1) << "the bag stays open in level 1-1";
-    EXPECT_EQ(bag->_spritebg->isVisible(), level == 1);
+    EXPECT_EQ(bag->alllayer->isVisible(), level == 1);
     bag->removeFromParent();
   }
 }

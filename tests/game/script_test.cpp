@@ -324,20 +324,20 @@ TEST(ScriptRun, CommandsOutOfPlaceAreScriptErrors) {
   EXPECT_TRUE(fs::is_empty(folder.path));
 }
 
-TEST(ScriptRun, PlayerVerbsThatTheGameCannotDoFailTheRunWithWhy) {
+TEST(ScriptRun, PlayerVerbsOutsidePlayFailTheRunWithWhy) {
   struct Case {
     const char* line;
     const char* why;
   };
   const Case cases[] = {
-      {"bag take 0", "bag take: the game has no bag"},
+      {"bag take 0", "bag take: no play scene with a bag runs"},
       {"steer 3 2", "steer: the game has no block in hand"},
       {"turn", "turn: the game has no block in hand"},
       {"confirm", "confirm: the game has no drop overlay"},
       {"cancel", "cancel: the game has no drop overlay"},
       {"undo", "undo: the game has no undo button"},
-      {"reset", "reset: the game has no reset button"},
-      {"give square stone 5", "give: the game has no bag"},
+      {"reset", "reset: no play scene with a bag runs"},
+      {"give square stone 5", "give: no play scene with a bag runs"},
   };
   for (const Case& c : cases) {
     ScriptOutcome r = run(std::string("boot\n") + c.line + "\nexpect frame == 1\n");
@@ -726,6 +726,6 @@ TEST_F(ScriptHandTest, TurnConfirmCancelAndUndoPressTheOverlayAndTheBag) {
   EXPECT_EQ(exec("turn").exitCode, 0) << "a square does not turn, and that is no failure";
   EXPECT_EQ(exec("cancel").exitCode, 0);
   EXPECT_EQ(square->getParent(), nullptr);
-  EXPECT_FALSE(registry().blockbaglayer->_indexBlock.has_value());
+  EXPECT_EQ(registry().blockbaglayer->getUseBlockNum(), 0);
   expectFails("cancel", "(no block is in hand");
 }

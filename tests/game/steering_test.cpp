@@ -44,8 +44,8 @@ class SteeringTest : public GameFixture {
   BlockBagLayer& bag() { return *registry().blockbaglayer; }
 
   engine::Ptr<LBlockNode> inHand(int shape) {
-    auto block = makeBlock(shape);
-    takeIntoHand(block);
+    auto block = takeIntoHand(shape);
+    EXPECT_TRUE(block);
     return block;
   }
 
@@ -260,7 +260,7 @@ TEST_F(SteeringTest, AConfirmDropsTheBlockRecordsTheDropAndReopensTheBag) {
   EXPECT_TRUE(bag()._isOpen);
   EXPECT_FALSE(bag().mohuLayer()->isVisible());
   ASSERT_EQ(bag()._lastControlTable.getSize(), 1);
-  EXPECT_EQ(bag()._lastControlTable.getLast(), 1);
+  EXPECT_EQ(bag()._lastControlTable.getLast(), 0);
   // Its landing cell is reserved as the fall starts.
   EXPECT_EQ(square->rc, (std::vector<GridRC>{{7, 3}}));
   ASSERT_NE(cell(7, 3), nullptr);
@@ -293,7 +293,8 @@ TEST_F(SteeringTest, CloseGivesTheBlockBackWithoutASnapshot) {
   app().tap(centre(steer().closeButton));
   EXPECT_EQ(field().touchNode, nullptr);
   EXPECT_EQ(square->getParent(), nullptr);
-  EXPECT_FALSE(bag()._indexBlock.has_value());
+  EXPECT_TRUE(bag().isInBag(0));
+  EXPECT_EQ(bag().getUseBlockNum(), 0);
   EXPECT_TRUE(registry().RoadAllGridTable.empty());
   EXPECT_TRUE(registry().RoadBlockTable.empty());
   EXPECT_TRUE(master().m_isTouchEnable);

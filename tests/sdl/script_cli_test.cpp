@@ -102,7 +102,7 @@ TEST_F(ScriptCli, ExitCodesWithOneClearLine) {
       {"--script unknown.play", 2, "unknown.play:2: unknown command 'wiggle'\n"},
       {"--script number.play", 2, "number.play:2: bad number '1x' for the seconds\n"},
       {"--script path.play", 2, "path.play:2: expect: path 'level.colour' names nothing: level has no key 'colour'"},
-      {"--script verb.play", 1, "verb.play:2: bag take: the game has no bag"},
+      {"--script verb.play", 1, "verb.play:2: bag take: no play scene with a bag runs"},
       {"--script missing.play", 2, "missing.play: no such script file\n"},
       {"--script .", 2, ".: is a folder, not a script file\n"},
       {"--script /dev/zero", 2, "/dev/zero: is not a plain file\n"},

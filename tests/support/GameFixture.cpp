@@ -132,6 +132,30 @@ void GameFixture::installSteering() {
   ASSERT_TRUE(reg.gameMMMMTouch && reg.gameMMMMTouch->getParent() == scene_.get());
 }
 
+std::shared_ptr<GameDataTable> GameFixture::foundRecord(int blockType, const std::string& material, int mass,
+                                                       bool flipped, int blockIndex) {
+  auto record = std::make_shared<GameDataTable>();
+  record->BlockType = blockType;
+  record->BlockMassType = mass;
+  record->material = material;
+  record->isFlip = flipped;
+  if (blockIndex > 0) record->blockIndex = blockIndex;
+  record->blockPicName = getBlockShapeWord(blockType) + "_" + material + ".png";
+  return record;
+}
+
+engine::Ptr<LBlockNode> GameFixture::takeIntoHand(int blockType, const std::string& material, int mass, bool flipped) {
+  GameRegistry& reg = registry();
+  if (!reg.blockbaglayer) installSteering();
+  BlockBagLayer& bag = *reg.blockbaglayer;
+  bag.addBagList(foundRecord(blockType, material, mass, flipped));
+  const int index = bag._BlockData.last();
+  auto picture = bag.BagTable.find(index);
+  if (picture == bag.BagTable.end()) return nullptr;
+  if (!bag.isTouchRect(picture->second->getPosition())) return nullptr;
+  return field().touchNode;
+}
+
 void GameFixture::takeIntoHand(const engine::Ptr<LBlockNode>& block, int entry) {
   GameRegistry& reg = registry();
   const engine::Size size = engine::Director::get().getVisibleSize();

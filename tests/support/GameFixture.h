@@ -65,10 +65,19 @@ class GameFixture : public ::testing::Test {
   // Checks that the play scene's own bag (z 120) and steering layer (z 500000) are
   // published in the registry as blockbaglayer and gameMMMMTouch.
   void installSteering();
-  // Puts a block in hand as a bag entry does: snapped at the hand spot (screen width / 2
-  // - 160, screen height / 2 + 40), added to the field, the field's touchNode, the bag's
-  // entry `entry` in hand, the dimming mask on and the overlay open.
+  // Gives the bag a found block of the shape and material (mass given or the stone
+  // default; its number blockIndex when given) and takes it into the hand through the
+  // bag's take at its picture: the block in hand, or null when the take was refused.
+  engine::Ptr<LBlockNode> takeIntoHand(int blockType, const std::string& material = "stone", int mass = 6,
+                                       bool flipped = false);
+  // A block the test made itself put in hand the way the take leaves it: snapped at the
+  // hand spot (screen width / 2 - 160, screen height / 2 + 40), added to the field, the
+  // field's touchNode, the bag's entry `entry` recorded in hand, the dimming mask on and
+  // the overlay open. The bag holds no entry for it.
   void takeIntoHand(const engine::Ptr<LBlockNode>& block, int entry = 1);
+  // The record of a found block as the bag receives it.
+  static std::shared_ptr<GameDataTable> foundRecord(int blockType, const std::string& material, int mass = 6,
+                                                    bool flipped = false, int blockIndex = 0);
 
   // The cell record at (r, c), or null.
   const RoadGridCell* cell(int r, int c) const;

@@ -20,6 +20,7 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/SDKManager.h"
+#include "Layers/BlockBagLayer.h"
 #include "Layers/GameChoose.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/TestRoadLineLayer.h"
@@ -66,6 +67,13 @@ void GamePlayer::GamePass() {
   if (scene) {
     scene->CluesTable = {};
     scene->SpecialTishi = {};
+  }
+  if (reg.blockbaglayer) {
+    // Scene 500 carries the blocks found and not yet placed into its next level.
+    if (reg.gameMainControlScene == 500)
+      reg.blockbaglayer->reCreateTheBlockData();
+    else
+      reg.blockbaglayer->resetAllData();
   }
   reg.SpecialBlockTable.clear();
   reg.RoadSpecialAllBlockTable.clear();

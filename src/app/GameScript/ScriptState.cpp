@@ -19,6 +19,8 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/RoadGrid.h"
+#include "Layers/BlockBagLayer.h"
+#include "Layers/PlayerBlockLayer.h"
 
 using nlohmann::ordered_json;
 
@@ -67,9 +69,11 @@ ordered_json gridState(const ScriptBlockIds& ids) {
       ordered_json c;
       c["col"] = col;
       c["row"] = row;
-      c["mass"] = cell.BlockMassType;
-      c["type"] = cell.GridType;
+      // A cell a block was registered into keeps the record it was made with; what a
+      // player sees there is the block, so its mass and material are the cell's.
       const LBlockNode* first = cell.GridSprite.empty() ? nullptr : cell.GridSprite.front().get();
+      c["mass"] = first ? first->BlockMassType : cell.BlockMassType;
+      c["type"] = cell.GridType;
       if (first)
         c["material"] = first->material;
       else if (cell.material)
@@ -219,6 +223,31 @@ int ScriptBlockIds::idOf(const LBlockNode* block) const {
 
 // ---------------------------------------------------------------- the state
 
+namespace {
+
+// The bag's entries in arrival order: shape, material, the block's number in its level
+// (null when it has none) and where the entry is ("bag", "hand" or "field").
+ordered_json bagState() {
+  const GameRegistry& reg = registry();
+  ordered_json entries = ordered_json::array();
+  if (!reg.blockbaglayer) return {{"entries", entries}, {"used", 0}, {"open", false}};
+  const BlockBagLayer& bag = *reg.blockbaglayer;
+  for (int i = bag._BlockData.first(); i <= bag._BlockData.last(); ++i) {
+    const auto& entry = bag._BlockData[i];
+    ordered_json e;
+    e["shape"] = entry ? getBlockShapeWord(entry->BlockType.value_or(0)) : "";
+    e["material"] = entry && entry->material ? *entry->material : "";
+    e["index"] = entry && entry->blockIndex ? ordered_json(*entry->blockIndex) : ordered_json(nullptr);
+    const bool taken = bag.BagTable.count(i) && !bag.isInBag(i);
+    const bool inHand = taken && bag._indexBlock == i && reg.playerBlock && reg.playerBlock->touchNode;
+    e["place"] = !taken ? "bag" : inHand ? "hand" : "field";
+    entries.push_back(std::move(e));
+  }
+  return {{"entries", entries}, {"used", bag.getUseBlockNum()}, {"open", bag._isOpen}};
+}
+
+}  // namespace
+
 ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   engine::Director& d = engine::Director::get();
   ordered_json s;
@@ -229,7 +258,7 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["level"] = levelState();
   s["grid"] = gridState(ids);
   s["blocks"] = blocksState(ids);
-  s["bag"] = {{"entries", ordered_json::array()}, {"used", 0}, {"open", false}};
+  s["bag"] = bagState();
   s["road"] = roadState();
   s["walker"] = walkerState();
   s["hud"] = ordered_json::object();

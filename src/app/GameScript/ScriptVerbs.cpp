@@ -16,6 +16,11 @@
 #include <engine/scene/Layer.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameData/GameDataTable.h"
+#include "GameUtils/GameEnum.h"
+#include "Layers/BlockBagLayer.h"
+#include "Layers/GameMainTouch.h"
+#include "Layers/PlayerBlockLayer.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameUtils/LayerManager.h"
 #include "scenes/GameScene.h"
@@ -342,9 +347,75 @@ VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
                              " s");
 }
 
+namespace {
+
+constexpr double kSlideWaitSeconds = 0.4;
+
+void waitSeconds(ScriptSession& s, double seconds) {
+  const double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
+  s.step(static_cast<long long>(std::ceil(seconds / frameSeconds)));
+}
+
+// Why the play scene's bag cannot be used now, or empty.
+std::string noBagReason(const std::string& verb) {
+  const GameRegistry& reg = registry();
+  if (!reg.gameScene || !reg.blockbaglayer) return verb + ": no play scene with a bag runs";
+  if (!reg.playerBlock) return verb + ": the play scene has no field";
+  return {};
+}
+
+// Opens the bag panel the way the player does: a tap on the bag button, then the slide.
+std::string openBagByButton(ScriptSession& s, const std::string& verb) {
+  const GameRegistry& reg = registry();
+  BlockBagLayer& bag = *reg.blockbaglayer;
+  if (bag._isOpen && bag.alllayer->getNumberOfRunningActions() == 0) return {};
+  if (!bag._isOpen) {
+    const auto& button = reg.gameScene->buttonbag;
+    if (!button || !button->isVisible()) return verb + ": the bag is closed and its button is not shown";
+    tapAt(s, worldCentre(*button));
+    if (!bag._isOpen) return verb + ": the bag button did not open the bag (the level is not in play)";
+  }
+  waitSeconds(s, kSlideWaitSeconds);
+  return {};
+}
+
+}  // namespace
+
 VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("bag take: the game has no bag to take a block from");
+  if (std::string why = noBagReason("bag take"); !why.empty()) return VerbOutcome::failed(why);
+  const GameRegistry& reg = registry();
+  if (reg.playerBlock->touchNode) return VerbOutcome::failed("bag take: a block is in hand already");
+  BlockBagLayer& bag = *reg.blockbaglayer;
+  const int index = static_cast<int>(c.numbers[0]);
+  if (!bag._BlockData.contains(index))
+    return VerbOutcome::failed("bag take: the bag has no entry " + std::to_string(index) + " (it holds " +
+                               std::to_string(bag._BlockData.getSize()) + ")");
+  if (bag.BagTable.count(index) && !bag.isInBag(index))
+    return VerbOutcome::failed("bag take: entry " + std::to_string(index) + " is not in the bag (it was used)");
+  if (std::string why = openBagByButton(s, "bag take"); !why.empty()) return VerbOutcome::failed(why);
+  auto picture = bag.BagTable.find(index);
+  if (picture == bag.BagTable.end()) return VerbOutcome::failed("bag take: entry " + std::to_string(index) + " has no picture");
+  // Scroll the strip until the picture stands inside it, as a finger would.
+  const engine::Rect strip = bag._spritebg->getBoundingBox();
+  const float y = bag._spritebg->getPosition().y;
+  for (int tries = 0; tries < 20; ++tries) {
+    const float x = picture->second->getPosition().x + bag.stripOffset();
+    if (x >= strip.getMinX() + 1 && x <= strip.getMaxX() - 1) break;
+    const float shift = x < strip.getMinX() ? strip.size.width / 2 : -strip.size.width / 2;
+    const engine::Vec2 from{strip.getMinX() + strip.size.width / 2, y};
+    s.app.touchDown(from);
+    for (int i = 1; i <= 5; ++i) {
+      s.step(1);
+      s.app.touchMove(from + engine::Vec2{shift * static_cast<float>(i) / 5, 0});
+    }
+    s.app.touchUp(from + engine::Vec2{shift, 0});
+    s.step(1);
+  }
+  tapAt(s, {picture->second->getPosition().x + bag.stripOffset(), picture->second->getPosition().y});
+  if (!reg.playerBlock->touchNode || bag._indexBlock != index)
+    return VerbOutcome::failed("bag take: the tap on entry " + std::to_string(index) + " took no block into the hand");
+  return VerbOutcome::done();
 }
 
 VerbOutcome verbSteer(ScriptSession& s, const ScriptCommand& c) {
@@ -417,6 +488,19 @@ VerbOutcome verbCancel(ScriptSession& s, const ScriptCommand& c) {
   return VerbOutcome::done();
 }
 
+namespace {
+VerbOutcome pressBagButton(ScriptSession& s, const std::string& verb, bool undo) {
+  if (std::string why = noBagReason(verb); !why.empty()) return VerbOutcome::failed(why);
+  if (registry().playerBlock->touchNode) return VerbOutcome::failed(verb + ": a block is in hand");
+  if (std::string why = openBagByButton(s, verb); !why.empty()) return VerbOutcome::failed(why);
+  BlockBagLayer& bag = *registry().blockbaglayer;
+  const engine::Ptr<engine::MenuItemImage>& button = undo ? bag.button_return : bag.button_reset;
+  if (!bag.menu->isVisible()) return VerbOutcome::failed(verb + ": the bag's menu is not shown");
+  tapAt(s, worldCentre(*button));
+  return VerbOutcome::done();
+}
+}  // namespace
+
 VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   const GameRegistry& reg = registry();
@@ -442,12 +526,24 @@ VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c) {
 
 VerbOutcome verbReset(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("reset: the game has no reset button to press");
+  return pressBagButton(s, "reset", false);
 }
 
 VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  return VerbOutcome::failed("give: the game has no bag to add a block to (no addBagList)");
+  if (std::string why = noBagReason("give"); !why.empty()) return VerbOutcome::failed(why);
+  int shape = 0;
+  for (int t = 1; t <= 4; ++t)
+    if (getBlockShapeWord(t) == c.text) shape = t;
+  if (shape == 0) return VerbOutcome::wrong("give: unknown shape '" + shownScriptText(c.text) + "'");
+  auto record = std::make_shared<GameDataTable>();
+  if (auto sample = GameSample.find(shape); sample != GameSample.end()) *record = sample->second;
+  record->BlockType = shape;
+  record->material = c.text2;
+  record->BlockMassType = c.numbers.empty() ? BlockMassTypeEnum::Block_Stone_Mass : static_cast<int>(c.numbers[0]);
+  record->blockPicName = c.text + "_" + c.text2 + ".png";
+  registry().blockbaglayer->addBagList(record);
+  return VerbOutcome::done();
 }
 
 // ---------------------------------------------------------------- checks and output

@@ -59,6 +59,22 @@ class PlayerBlockLayer : public engine::Layer {
   // stores the block in SpecialBlockTable from key 1 (entries past the new cells go).
   void createSpecialRoadBlock(const GridInfoMap& cells);
 
+  // ---- a found block on its way into the bag (PlayerBlockLayerFlight.cpp) ----
+  // A find: the sparkle and the picture flight start together from `location` (a point
+  // of the play scene). The record joins the bag when the sparkle reaches the HUD's block
+  // counter after 1.2 s; the picture is flipped when `isflip` is set (the record keeps
+  // its own isFlip). Every touch is swallowed for the 1.75 s of the picture's flight.
+  void flyFoundBlock(const GameDataTable& data, engine::Vec2 location, bool isflip);
+  // The same for a touchable's record (a scenery node's copy or a catalogue record): the
+  // block-data record is built from its block fields, and a cloud opens the first-cloud tip.
+  void flyFoundBlock(const TouchBlockFields& record, engine::Vec2 location);
+  // The sparkle: it flies to the HUD's block counter in 1.2 s and there hands the record
+  // to the bag; the tide takes its step at once.
+  void createMoveJingLingFly(const GameDataTable& data, engine::Vec2 location);
+  // The picture flight into the bag button (BlockActionSprite), on the landscape
+  // container at z 100; the idle hint starts again.
+  void createBlockActionToBag(const std::string& blockPicName, engine::Vec2 location, bool isflip = false);
+
   // The lever of a device key (the child tagged LeverTag + key), or nothing.
   engine::Ptr<GameLever> getLever(int key) const;
 
