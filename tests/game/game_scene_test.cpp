@@ -169,7 +169,7 @@ TEST_F(PlayScene, TheFirstStartComesFiveHundredthsAfterTheFadeBegins) {
   EXPECT_GE(startedAt - began, 0.05 - 1e-6);
   EXPECT_LT(startedAt - began, 0.05 + 2.5 / 60);
   EXPECT_NE(reg.gameControllerScheduleID, 0u);
-  EXPECT_EQ(reg.gamePlayer->moveType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
+  EXPECT_EQ(reg.gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
   EXPECT_EQ(reg.oplayer->getParent(), reg.gameScene.get());
   EXPECT_EQ(reg.oplayer->getLocalZOrder(), 101);
 }
@@ -438,7 +438,7 @@ TEST_F(PlayScene, ItsStripsScrollLevelOneOneInAndStartItFourHundredFortyFiveFram
 
   for (int i = 0; i < 20 && reg.gameControllerScheduleID == 0; ++i) game.app->step(1);
   ASSERT_NE(reg.gameControllerScheduleID, 0u);
-  EXPECT_EQ(reg.gamePlayer->moveType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
+  EXPECT_EQ(reg.gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
   int frames = 0;
   while (reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK && frames < 1000) {
     game.app->step(1);
@@ -449,7 +449,7 @@ TEST_F(PlayScene, ItsStripsScrollLevelOneOneInAndStartItFourHundredFortyFiveFram
   // The level start: touch on, the scroll stopped, the walker idle, the bag button up.
   EXPECT_TRUE(reg.gameMaster->m_isTouchEnable);
   EXPECT_EQ(reg.gameControllerScheduleID, 0u);
-  EXPECT_EQ(reg.gamePlayer->moveType, GamePlayerMoveTypeEnum::GamePlayer_Idle);
+  EXPECT_EQ(reg.gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Idle);
   EXPECT_TRUE(s.buttonbag->isVisible());
   std::vector<std::string> touchables;
   for (const auto& node : s.TouchSpriteTable) touchables.push_back(node->getName());

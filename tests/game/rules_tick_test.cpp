@@ -548,9 +548,9 @@ TEST_F(RulesTickTest, AFullRoadAfterAStepClearsTheLevelOnce) {
   EXPECT_FALSE(bag->_isOpen);
   EXPECT_EQ(field().getChildByTag(LayerTagEnum::BoomAppleTag), nullptr);
   EXPECT_EQ(apple->getNumberOfRunningActions(), 0u);
-  EXPECT_TRUE(walker->isWalkingRoute);
-  ASSERT_EQ(walker->route.size(), 1u);
-  EXPECT_EQ(walker->route[0], (engine::Vec2{1227, 175}));
+  EXPECT_TRUE(walker->isWalking());
+  ASSERT_EQ(master().AllGameRoadTabel.size(), 1u);
+  EXPECT_EQ(master().AllGameRoadTabel[0], (engine::Vec2{1227, 175}));
   // The step turned touch on, and the clearance off again.
   EXPECT_FALSE(master().m_isTouchEnable);
   app().step(30);
@@ -577,7 +577,7 @@ TEST_F(RulesTickTest, InTheSpecialScenesTheRoadIsTestedOnEveryTickEvenWhileTheLa
     EXPECT_EQ(registry().gameMasterScheduleID, 0u);
     ASSERT_EQ(master().AllGameRoadTabel.size(), 1u);
     EXPECT_EQ(master().AllGameRoadTabel[0], (engine::Vec2{1227, 175}));
-    ASSERT_EQ(walker->route.size(), 1u);
+    EXPECT_TRUE(walker->isWalking());
     app().step(60);
     EXPECT_EQ(master().AllGameRoadTabel.size(), 1u);
     master().Gameclearance();

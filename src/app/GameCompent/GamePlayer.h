@@ -1,8 +1,14 @@
 #pragma once
-// The walker: the figure that crosses the finished road, with its route record and the
-// start of its walk along the route the level clearance leaves.
+// The walker: the figure that crosses the finished road. It stands idle through a level,
+// walks the route the clearance leaves at 120 px/s once the road is complete, and at the
+// route's last point runs the level pass (GamePass, in GamePass.cpp): progress, the
+// per-level clearing, the end pictures and the hand-over to the background strips.
+#include <optional>
+#include <string>
 #include <vector>
 
+#include <engine/anim/Armature.h>
+#include <engine/base/Types.h>
 #include <engine/scene/Node.h>
 
 #include "GameData/LevelRecord.h"
@@ -13,25 +19,77 @@ class GamePlayer : public engine::Node {
   // The walker at the route's start point, anchored at its bottom centre.
   static engine::Ptr<GamePlayer> create(const GameShowGirlInfo& data);
 
-  // A copy of the walker's route record.
+  // ---- the walk ----
+  // 1-based index of the route point headed for next.
+  int curPointIndex = 1;
+  // The start point after creation and after a rewind; during the walk, the point where
+  // the current segment began.
+  std::optional<engine::Vec2> _startPosition;
+  // Target minus _startPosition of the current segment.
+  std::optional<engine::Vec2> _positionDelta;
+  double allMoveTime = 0;  // seconds of the current segment
+  double curMoveTime = 0;  // seconds spent on it
+  double speed = 120;      // pixels per second
+  int runActionType = GamePlayerMoveTypeEnum::GamePlayer_Ready;
+  // The idle cycle may advance; false while a 3 s hold runs.
+  bool isSwitchIdldMode = true;
+  int gamePlayerType = GamePlayerTypeEnum::Game_Player_Type_1;
+  std::vector<engine::Ptr<engine::Node>> guangqiu1Table;
+  bool isChangeing = false;
+  // The pass light of this walk has been started.
+  bool notPerFectJudge = false;
+  // A copy of the route record.
   GameShowGirlInfo gameData;
-  // GamePlayerMoveTypeEnum.
-  int moveType = GamePlayerMoveTypeEnum::GamePlayer_Ready;
-  // The points being walked (the rules object's reduced route when the walk started) and
-  // the index of the point walked to next.
-  std::vector<engine::Vec2> route;
-  size_t roadIndex = 0;
-  bool isWalkingRoute = false;
+  engine::Ptr<engine::Armature> playerSprite;
+  // The music fade of the final end picture, 0 while none runs.
+  engine::TimerId musicChangeID = 0;
 
-  // Starts the walk along the rules object's route, replacing any walk under way: the
-  // route is taken as it stands now and walked from its first point.
-  void updateState();
-  // The walker sets off running: its state becomes Walk.
+  // The per-frame walk runs (between updateState and the last point or the exit).
+  bool isWalking() const { return walking_; }
+
+  // Costume, armature, route record and position.
+  void initWithData(const GameShowGirlInfo& data);
+  // A new armature "NewAnimation" of the current costume, replacing the one shown.
+  void createPlayerSprite();
+  // Attaches the idle cycle to the armature.
+  void initWithMode();
+  // Runs: state Walk, the armature's actions stopped (a pending idle hold with them),
+  // movement "paobu".
   void playAction();
-  // Back to the start of a level: the walk stops, the route index goes back to the
-  // first point and the walker stands at the top-right corner of cell (1, 2).
+  // Stands: state Idle, the idle cycle free, movement "XZ".
+  void stopAction();
+  // Starts the per-frame walk along the rules object's route as it stands each frame.
+  void updateState();
+  // One frame of the walk.
+  void PlayerGoTarget(double dt);
+  // Rewinds the walk for the next level; moves nothing and keeps state and movement.
   void resetGamePlayer();
 
- protected:
-  void initPlayer(const GameShowGirlInfo& data);
+  // ---- the judgement at the walk's first frame ----
+  // Judges the pass of an ordinary level; true when it started a show of its own.
+  bool PerFectPass();
+  // Judges the pass of level 3 of scene 500 or 1000.
+  void JudeSpecialLevel();
+  // The plain pass light along the route; its end releases the walker.
+  void notPerFectPass(const std::vector<engine::Vec2>& route, bool perfect);
+
+  // ---- the level pass ----
+  void GamePass();
+
+  // The next movement of the idle cycle after `finished`, and whether a 3 s hold comes
+  // with it; nothing for a movement outside the cycle.
+  struct IdleStep {
+    std::string next;
+    bool hold = false;
+    bool once = false;
+  };
+  static std::optional<IdleStep> idleStepAfter(const std::string& finished);
+
+  void onExit() override;
+
+ private:
+  void onMovementEvent(engine::MovementEvent e, const std::string& movement);
+  void showEndPicture(int kind);
+  void stopWalking();
+  bool walking_ = false;
 };

@@ -14,6 +14,7 @@
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
@@ -135,6 +136,16 @@ const char* deviceKind(int type) {
     case Block_Rescue_Mass: return "rescue";
     default: return "unknown";
   }
+}
+
+ordered_json walkerState() {
+  const GamePlayer* walker = registry().gamePlayer.get();
+  if (!walker) return nullptr;
+  const char* state = "ready";
+  if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Walk) state = "walk";
+  if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Idle) state = "idle";
+  return {{"x", walker->getPosition().x}, {"y", walker->getPosition().y}, {"state", state},
+          {"walking", walker->isWalking()}};
 }
 
 ordered_json devicesState() {
@@ -273,7 +284,7 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["blocks"] = blocksState(ids);
   s["bag"] = bagState();
   s["road"] = roadState();
-  s["walker"] = nullptr;
+  s["walker"] = walkerState();
   s["hud"] = ordered_json::object();
   s["devices"] = devicesState();
   s["log"] = logState();

@@ -16,8 +16,9 @@ namespace {
 GameRegistry makeRegistry() {
   GameRegistry fresh;
   auto& store = engine::KeyValueStore::get();
-  fresh.gameMainControlScene = store.getInt("curScene", 1);
-  fresh.gameMainControlLevel = store.getInt("curLevel", 1);
+  const PlayableLevel entered = playableLevel(store.getInt("curScene", 1), store.getInt("curLevel", 1));
+  fresh.gameMainControlScene = entered.scene;
+  fresh.gameMainControlLevel = entered.level;
   fresh.jinglingNum = store.getInt("jinglingNum", 0);
   return fresh;
 }
@@ -42,4 +43,11 @@ void resetGameRegistry() {
 
 void addGameRegistryResetHook(std::function<void()> hook) {
   resetHooks().push_back(std::move(hook));
+}
+
+PlayableLevel playableLevel(int scene, int level) {
+  constexpr int kLastScene = 7;
+  constexpr int kLastLevel = 5;
+  if (scene > kLastScene && scene != 500 && scene != 1000) return {kLastScene, kLastLevel};
+  return {scene, level};
 }

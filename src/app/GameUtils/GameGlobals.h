@@ -81,6 +81,14 @@ struct GameRegistry {
   engine::Ptr<GenerationTrouble> GTLayer;
 };
 
+// The level that play enters for a stored scene and level: a scene past the last
+// ordinary one (the stored progress after the game's end) is the last level of scene 7.
+struct PlayableLevel {
+  int scene = 1;
+  int level = 1;
+};
+PlayableLevel playableLevel(int scene, int level);
+
 // The registry of the running game.
 GameRegistry& registry();
 

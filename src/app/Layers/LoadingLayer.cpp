@@ -10,6 +10,8 @@
 #include <engine/res/TextureCache.h>
 #include <engine/scene/ProgressBar.h>
 #include <engine/scene/Sprite.h>
+
+#include "GameUtils/GameGlobals.h"
 #include <engine/store/KeyValueStore.h>
 
 #include "GameData/TextureCacheData.h"
@@ -51,7 +53,7 @@ void LoadingLayer::onEnter() {
 void LoadingLayer::startLoading() {
   if (_isStarted) return;
   _isStarted = true;
-  const int scene = engine::KeyValueStore::get().getInt("curScene", 1);
+  const int scene = playableLevel(engine::KeyValueStore::get().getInt("curScene", 1), 1).scene;
   const std::vector<std::string> pictures = getTextureCachePaths(scene);
   _allCount = static_cast<int>(pictures.size());
   _loadedCount = 0;

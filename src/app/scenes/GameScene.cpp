@@ -380,7 +380,7 @@ std::optional<engine::Vec2> GameScene::spiritIconCorner() const {
 }
 
 void GameScene::stopWalker() {
-  if (const auto& player = registry().gamePlayer) player->moveType = GamePlayerMoveTypeEnum::GamePlayer_Idle;
+  if (const auto& player = registry().gamePlayer) player->stopAction();
 }
 
 // The game has no level hint object: level 1-4 starts without its hint.

@@ -1,0 +1,290 @@
+// The walker's walk along the cleared route, its idle cycle, and the level pass: the
+// progress keys, the end pictures and their ways back to the start screen.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <engine/director/Director.h>
+#include <engine/input/Menu.h>
+#include <engine/scene/Scene.h>
+#include <engine/scene/Sprite.h>
+#include <engine/store/KeyValueStore.h>
+
+#include "GameCompent/GamePlayer.h"
+#include "GameUtils/GameEnum.h"
+#include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
+#include "Layers/GameChoose.h"
+#include "scenes/GameScene.h"
+#include "support/BootedGame.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+constexpr engine::Vec2 kStart{107, 175};
+
+class WalkerTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    walker = registry().gamePlayer;
+    ASSERT_NE(walker, nullptr);
+    // The walk is the only clock in these tests.
+    gameScene().pauseAll();
+    walker->setPosition(kStart);
+  }
+  void walk(std::vector<engine::Vec2> route) {
+    master().AllGameRoadTabel = std::move(route);
+    walker->updateState();
+  }
+  engine::Ptr<GamePlayer> walker;
+};
+
+TEST_F(WalkerTest, TwoPointsTwoHundredFortyPixelsApartTakeTwoSecondsPlusOneFrame) {
+  engine::KeyValueStore::get().setInt("curScene", 2);
+  engine::KeyValueStore::get().setInt("curLevel", 1);
+  registry().gameMainControlScene = 2;
+  registry().gameMainControlLevel = 1;
+  walker->stopAction();  // as the level start leaves it
+  walk({{347, 175}});
+  app().step(1);
+  // The first frame judges the pass and starts the segment without moving.
+  EXPECT_TRUE(gameScene().isPerFectJudge);
+  EXPECT_FALSE(gameScene().GuangqiuAction) << "the plain pass light lets the walker go";
+  EXPECT_EQ(walker->getPosition(), kStart);
+  EXPECT_EQ(walker->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
+  EXPECT_NEAR(walker->allMoveTime, 2.0, 1e-9);
+  app().step(60);
+  EXPECT_NEAR(walker->getPosition().x, 227, 0.01);
+  app().step(59);
+  EXPECT_LT(walker->getPosition().x, 347);
+  EXPECT_TRUE(walker->isWalking());
+  app().step(1);
+  EXPECT_EQ(walker->getPosition(), (engine::Vec2{347, 175}));
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curLevel", 1), 1) << "the pass comes one frame later";
+  app().step(1);
+  EXPECT_FALSE(walker->isWalking());
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curLevel", 1), 2);
+  EXPECT_FALSE(gameScene().isPerFectJudge);
+  EXPECT_FALSE(walker->notPerFectJudge);
+}
+
+TEST_F(WalkerTest, ALongFrameEndsOnTheSegmentsEndAndAPointOnTheSpotCostsOneFrame) {
+  master().AllGameRoadTabel = {{207, 175}, {207, 175}, {207, 255}};
+  walker->PlayerGoTarget(1.0 / 60);  // starts the 100 px segment
+  walker->PlayerGoTarget(0.5);
+  EXPECT_NEAR(walker->getPosition().x, 107 + 60, 0.01);
+  walker->PlayerGoTarget(0.5);
+  EXPECT_EQ(walker->getPosition(), (engine::Vec2{207, 175})) << "not beyond the point";
+  walker->PlayerGoTarget(0.5);  // the point on the spot
+  EXPECT_EQ(walker->allMoveTime, 0);
+  walker->PlayerGoTarget(0.5);  // the next segment starts, no move
+  EXPECT_EQ(walker->getPosition(), (engine::Vec2{207, 175}));
+  EXPECT_EQ(walker->curPointIndex, 4);
+  walker->PlayerGoTarget(0.5);
+  EXPECT_NEAR(walker->getPosition().y, 235, 0.01);
+}
+
+TEST_F(WalkerTest, WhileAShowRunsTheWalkerNeitherMovesNorStartsASegment) {
+  gameScene().isPerFectJudge = true;
+  gameScene().GuangqiuAction = true;
+  walk({{347, 175}});
+  app().step(30);
+  EXPECT_EQ(walker->getPosition(), kStart);
+  EXPECT_EQ(walker->curPointIndex, 1);
+  gameScene().GuangqiuAction = false;
+  app().step(31);
+  EXPECT_NEAR(walker->getPosition().x, 107 + 60, 0.01);
+}
+
+TEST_F(WalkerTest, EveryWalkReachesThePassEvenWithoutARouteOrCostumeData) {
+  engine::KeyValueStore::get().setInt("curScene", 2);
+  engine::KeyValueStore::get().setInt("curLevel", 2);
+  registry().gameMainControlScene = 2;
+  registry().gameMainControlLevel = 2;
+  ASSERT_NE(walker->playerSprite, nullptr);
+  EXPECT_TRUE(walker->playerSprite->isPlaceholder()) << "no costume data loaded here";
+  walker->stopAction();
+  walk({});
+  app().step(2);
+  EXPECT_FALSE(walker->isWalking());
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curLevel", 1), 3);
+}
+
+TEST_F(WalkerTest, TheRewindPutsTheWalkBackWithoutMovingTheWalker) {
+  walk({{347, 175}});
+  app().step(10);
+  const engine::Vec2 at = walker->getPosition();
+  walker->resetGamePlayer();
+  EXPECT_EQ(walker->getPosition(), at);
+  EXPECT_EQ(walker->curPointIndex, 1);
+  EXPECT_EQ(walker->allMoveTime, 0);
+  EXPECT_EQ(walker->curMoveTime, 0);
+  EXPECT_FALSE(walker->_positionDelta.has_value());
+  EXPECT_EQ(walker->_startPosition, kStart);
+  EXPECT_EQ(walker->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk) << "state kept";
+}
+
+TEST_F(WalkerTest, TheCostumeIsTheStoredOneExceptInScene500) {
+  auto& store = engine::KeyValueStore::get();
+  store.setInt("gamePlayerType", 4);
+  const struct {
+    int scene, costume;
+  } cases[] = {{1, 4}, {1000, 4}, {500, GamePlayerTypeEnum::Game_Player_Type_Spec}};
+  for (const auto& c : cases) {
+    store.setInt("curScene", c.scene);
+    auto made = GamePlayer::create(walker->gameData);
+    EXPECT_EQ(made->gamePlayerType, c.costume) << c.scene;
+    EXPECT_EQ(made->getPosition(), kStart);
+    EXPECT_EQ(made->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Ready);
+    ASSERT_NE(made->playerSprite, nullptr);
+    EXPECT_FLOAT_EQ(made->playerSprite->getScale(), 0.15f);
+  }
+}
+
+TEST(WalkerIdleCycle, RunsThroughTheStandingMovementsAndBackToScratching) {
+  const std::vector<std::string> order = {"paobu", "XZ", "XZzhuatou", "XZzuoxia", "XZzuoxiaXZ", "XZzhanqi"};
+  const std::vector<std::string> next = {"XZ", "XZzhuatou", "XZzuoxia", "XZzuoxiaXZ", "XZzhanqi", "XZzhuatou"};
+  const std::vector<bool> hold = {true, true, false, true, false, true};
+  for (size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    auto step = GamePlayer::idleStepAfter(order[i]);
+    ASSERT_TRUE(step.has_value());
+    EXPECT_EQ(step->next, next[i]);
+    EXPECT_EQ(step->hold, hold[i]);
+    EXPECT_EQ(step->once, order[i] == "XZzhuatou");
+  }
+  EXPECT_FALSE(GamePlayer::idleStepAfter("jump").has_value());
+}
+
+// ---- the level pass ----
+
+struct ProgressCase {
+  int scene, level, maxScene, maxLevel;
+  int curScene, curLevel, newMaxScene, newMaxLevel;
+};
+
+class LevelPass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.boot());
+  }
+  // Enters play at the level, with the furthest level given, and runs its pass.
+  void passLevel(int scene, int level, int maxScene, int maxLevel) {
+    auto& store = engine::KeyValueStore::get();
+    store.setInt("maxScene", maxScene);
+    store.setInt("maxLevel", maxLevel);
+    ASSERT_TRUE(game.enterPlay(scene, level));
+    ASSERT_NE(registry().gamePlayer, nullptr);
+    registry().gamePlayer->GamePass();
+  }
+  engine::Node* endLayerPicture(const std::string& picture) const {
+    auto found = game.app->findAll([&](const engine::Node& n) {
+      auto* s = dynamic_cast<const engine::Sprite*>(&n);
+      return s && s->pictureName() == picture;
+    });
+    return found.empty() ? nullptr : found.front();
+  }
+  bool onStartScreen() const {
+    return !game.app->findAll([](const engine::Node& n) { return dynamic_cast<const GameChoose*>(&n); }).empty();
+  }
+  BootedGame game;
+};
+
+TEST_F(LevelPass, StoresTheProgressByTheTable) {
+  const ProgressCase cases[] = {
+      {1, 4, 4, 2, 1, 5, 4, 2},  // a replay of an earlier scene
+      {3, 2, 3, 2, 4, 1, 4, 1},  // a scene's last level opens the next scene
+      {2, 3, 2, 3, 2, 4, 2, 4},  // within the furthest scene
+      {2, 5, 2, 3, 3, 1, 3, 1},
+      {4, 2, 4, 2, 4, 3, 4, 3},
+      {500, 1, 4, 2, 500, 2, 4, 2},
+      {1000, 2, 4, 2, 1000, 3, 4, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
+    const int passes = engine::KeyValueStore::get().getInt("isfullpass", 0);
+    passLevel(c.scene, c.level, c.maxScene, c.maxLevel);
+    auto& store = engine::KeyValueStore::get();
+    EXPECT_EQ(store.getInt("curScene", 0), c.curScene);
+    EXPECT_EQ(store.getInt("curLevel", 0), c.curLevel);
+    EXPECT_EQ(store.getInt("maxScene", 0), c.newMaxScene);
+    EXPECT_EQ(store.getInt("maxLevel", 0), c.newMaxLevel);
+    EXPECT_EQ(store.getInt("isfullpass", 0), passes + 1);
+    EXPECT_EQ(registry().gameMainControlScene, c.curScene);
+    EXPECT_EQ(registry().gameMainControlLevel, c.curLevel);
+  }
+}
+
+TEST_F(LevelPass, TheSpecialScenesLastLevelsWriteNoProgressKey) {
+  for (int scene : {500, 1000}) {
+    SCOPED_TRACE(scene);
+    passLevel(scene, 3, 4, 2);
+    auto& store = engine::KeyValueStore::get();
+    EXPECT_EQ(store.getInt("curScene", 0), scene);
+    EXPECT_EQ(store.getInt("curLevel", 0), 3);
+    EXPECT_EQ(store.getInt("maxScene", 0), 4);
+    EXPECT_EQ(store.getInt("maxLevel", 0), 2);
+    EXPECT_NE(endLayerPicture(scene == 500 ? "ChirsFinal.png" : "CemetetyFinal.png"), nullptr);
+    EXPECT_EQ(registry().gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Idle);
+    EXPECT_EQ(registry().gameControllerScheduleID, 0u);
+  }
+}
+
+TEST_F(LevelPass, TheGamesEndShowsTheFinalPictureAndItsTouchFadesTheMusicIntoTheStartScreen) {
+  passLevel(7, 5, 7, 5);
+  auto& store = engine::KeyValueStore::get();
+  EXPECT_EQ(store.getInt("curScene", 0), 8);
+  EXPECT_EQ(store.getInt("curLevel", 0), 1);
+  EXPECT_EQ(store.getInt("maxScene", 0), 7);
+  EXPECT_EQ(store.getInt("maxLevel", 0), 5);
+  ASSERT_NE(endLayerPicture("FinalLayer.png"), nullptr);
+  game.app->tap({100, 100});
+  EXPECT_NE(registry().gamePlayer->musicChangeID, 0u);
+  game.app->tap({100, 100});  // a second touch starts nothing more
+  game.app->advance(1.0);
+  EXPECT_FALSE(onStartScreen());
+  game.app->advance(1.2 + 1.6);
+  EXPECT_TRUE(onStartScreen());
+}
+
+TEST_F(LevelPass, TheCemeteryPicturesTouchLeadsToTheStartScreenAfterTwoSeconds) {
+  passLevel(1000, 3, 4, 2);
+  game.app->tap({100, 100});
+  game.app->advance(1.8);
+  EXPECT_FALSE(onStartScreen());
+  game.app->advance(0.4 + 1.6);
+  EXPECT_TRUE(onStartScreen());
+}
+
+TEST_F(LevelPass, TheChristmasPicturesButtonLeadsToTheStartScreen) {
+  passLevel(500, 3, 4, 2);
+  auto items = game.app->findAll([](const engine::Node& n) {
+    const engine::Node* menu = n.getParent();
+    return dynamic_cast<const engine::MenuItemImage*>(&n) && menu && menu->getParent() &&
+           menu->getParent()->getLocalZOrder() == 999999999999LL;
+  });
+  ASSERT_EQ(items.size(), 1u);
+  game.app->tap({100, 100});
+  game.app->advance(2.0);
+  EXPECT_FALSE(onStartScreen()) << "a touch beside the button does nothing";
+  game.app->tap(items.front()->convertToWorldSpace({items.front()->getContentSize().width / 2,
+                                                    items.front()->getContentSize().height / 2}));
+  game.app->advance(1.6);
+  EXPECT_TRUE(onStartScreen());
+}
+
+TEST_F(LevelPass, StoredProgressPastTheLastSceneEntersScene7sLastLevel) {
+  auto& store = engine::KeyValueStore::get();
+  store.setInt("curScene", 8);
+  store.setInt("curLevel", 1);
+  resetGameRegistry();
+  EXPECT_EQ(registry().gameMainControlScene, 7);
+  EXPECT_EQ(registry().gameMainControlLevel, 5);
+  EXPECT_EQ(store.getInt("curScene", 0), 8) << "the stored keys are left as they are";
+  EXPECT_EQ(playableLevel(500, 2).scene, 500);
+  EXPECT_EQ(playableLevel(1000, 3).level, 3);
+}
+
+}  // namespace
