@@ -1,8 +1,9 @@
 #include "engine/sdl/DesktopOptions.h"
 
+#include "engine/base/ParseDecimal.h"
+
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -10,24 +11,11 @@
 namespace engine::sdl {
 namespace {
 
-// Whole-text decimal parse; no sign, no spaces, no trailing garbage.
-bool parseUnsigned(const std::string& text, uint64_t& out) {
-  if (text.empty() || text.size() > 20) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-  if (errno == ERANGE || end != text.c_str() + text.size()) return false;
-  out = v;
-  return true;
-}
-
 bool parseAspect(const std::string& text, int& w, int& h) {
   auto colon = text.find(':');
   if (colon == std::string::npos) return false;
   uint64_t a = 0, b = 0;
-  if (!parseUnsigned(text.substr(0, colon), a) || !parseUnsigned(text.substr(colon + 1), b))
+  if (!parseDecimalU64(text.substr(0, colon), a) || !parseDecimalU64(text.substr(colon + 1), b))
     return false;
   if (a == 0 || b == 0 || a > 10000 || b > 10000) return false;
   // A design height must stay usable: refuse aspects flatter than 4:1 or taller than 1:4.
@@ -81,7 +69,7 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
     } else if (isSwitch("--frames")) {
       if (!value(v)) return r;
       uint64_t n = 0;
-      if (!parseUnsigned(v, n) || n == 0 ||
+      if (!parseDecimalU64(v, n) || n == 0 ||
           n > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
         r.error = "--frames needs a positive whole number, not '" + v + "'";
         return r;
@@ -110,7 +98,7 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
     } else if (isSwitch("--seed")) {
       if (!value(v)) return r;
       uint64_t n = 0;
-      if (!parseUnsigned(v, n)) {
+      if (!parseDecimalU64(v, n)) {
         r.error = "--seed needs a non-negative whole number, not '" + v + "'";
         return r;
       }

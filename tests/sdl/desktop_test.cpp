@@ -19,15 +19,11 @@
 #include <vector>
 
 #include "engine/sdl/SdlImage.h"
+#include "ShellRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct GameRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
 
 // The environment is given per run: CTest's dummy drivers are not assumed here, so the
 // test means the same when run by hand.
@@ -38,15 +34,7 @@ GameRun runGame(const std::string& env, const std::string& args) {
   return {};
 #else
   std::string cmd = "env " + env + " '" + std::string(TR_GAME_EXE) + "' " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return runShell(cmd);
 #endif
 }
 

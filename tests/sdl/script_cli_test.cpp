@@ -16,14 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "ShellRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct GameRun {
-  int exitCode = -1;
-  std::string output;
-};
 
 class ScriptCli : public ::testing::Test {
  protected:
@@ -51,13 +48,7 @@ class ScriptCli : public ::testing::Test {
 #ifdef TR_GAME_EXE
     std::string cmd = "cd '" + dir_.string() + "' && env TMPDIR='" + (dir_ / "tmp").string() + "' '" +
                       std::string(TR_GAME_EXE) + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r = runShell(cmd);
 #else
     (void)args;
 #endif

@@ -61,20 +61,6 @@ Color4B hsv(int hueDeg, int sat, int val) {
   }
 }
 
-void put(Image& img, int x, int y, Color4B c) {
-  if (!img.contains(x, y) || c.a == 0) return;
-  uint8_t* p = img.row(y) + static_cast<size_t>(x) * 4;
-  if (c.a == 255 || p[3] == 0) {
-    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-    return;
-  }
-  int sa = c.a, da = p[3] * (255 - sa) / 255, oa = sa + da;
-  p[0] = static_cast<uint8_t>((c.r * sa + p[0] * da) / oa);
-  p[1] = static_cast<uint8_t>((c.g * sa + p[1] * da) / oa);
-  p[2] = static_cast<uint8_t>((c.b * sa + p[2] * da) / oa);
-  p[3] = static_cast<uint8_t>(oa);
-}
-
 // ---- geometry in pixel space (y down, pixel centres at +0.5)
 
 bool insidePolygon(const std::vector<Vec2>& pts, float x, float y) {
@@ -333,9 +319,9 @@ void paintBackdrop(Image& img, const PlaceholderSpec& s) {
   Color4B line{255, 255, 255, 60};
   // Grid lines and coordinates in picture space (y up), so panning can be read off.
   for (int gx = 0; gx < img.width; gx += grid)
-    for (int y = 0; y < img.height; ++y) put(img, gx, y, line);
+    for (int y = 0; y < img.height; ++y) scenery_paint::blendPixel(img, gx, y, line);
   for (int gy = 0; gy < img.height; gy += grid)
-    for (int x = 0; x < img.width; ++x) put(img, x, img.height - 1 - gy, line);
+    for (int x = 0; x < img.width; ++x) scenery_paint::blendPixel(img, x, img.height - 1 - gy, line);
   for (int gx = 0; gx < img.width; gx += grid) {
     for (int gy = 0; gy < img.height; gy += grid) {
       std::string t = std::to_string(gx) + "," + std::to_string(gy);
@@ -374,7 +360,7 @@ void paintFrame(Image& img, const PlaceholderSpec& s) {
   int bw = textWidth(num, 1) + 6, bh = 11;
   int bx = img.width - bw - 2, by = 2;
   for (int y = by; y < by + bh; ++y)
-    for (int x = bx; x < bx + bw; ++x) put(img, x, y, kDark);
+    for (int x = bx; x < bx + bw; ++x) scenery_paint::blendPixel(img, x, y, kDark);
   drawText(img, bx + 3, by + 2, num, 1, kWhite);
 }
 

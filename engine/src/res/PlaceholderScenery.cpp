@@ -58,21 +58,6 @@ class Dice {
   uint32_t s_;
 };
 
-// Source-over blend of a colour onto one pixel (y down).
-void blend(Image& img, int x, int y, Color4B c) {
-  if (!img.contains(x, y) || c.a == 0) return;
-  uint8_t* p = img.row(y) + static_cast<size_t>(x) * 4;
-  if (c.a == 255 || p[3] == 0) {
-    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-    return;
-  }
-  int sa = c.a, da = p[3] * (255 - sa) / 255, oa = sa + da;
-  p[0] = static_cast<uint8_t>((c.r * sa + p[0] * da) / oa);
-  p[1] = static_cast<uint8_t>((c.g * sa + p[1] * da) / oa);
-  p[2] = static_cast<uint8_t>((c.b * sa + p[2] * da) / oa);
-  p[3] = static_cast<uint8_t>(oa);
-}
-
 // Shapes are given in picture space with y up (as the polygons of the manifest are); the
 // helpers turn them into rows of the image, which run down.
 struct Canvas {
@@ -80,7 +65,7 @@ struct Canvas {
   int w, h;
   explicit Canvas(Image& i) : img(i), w(i.width), h(i.height) {}
 
-  void pixel(int x, int yUp, Color4B c) { blend(img, x, h - 1 - yUp, c); }
+  void pixel(int x, int yUp, Color4B c) { blendPixel(img, x, h - 1 - yUp, c); }
 
   // A disc with a soft one-pixel rim; `tint` may vary the colour across the disc.
   template <typename Tint>

@@ -1,11 +1,11 @@
 #include "GameScript/ScriptRunner.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include <engine/base/ParseDecimal.h>
 #include <engine/headless/HeadlessApp.h>
 #include <engine/store/KeyValueStore.h>
 
@@ -40,18 +40,6 @@ class TemporaryFolder {
  private:
   fs::path path_;
 };
-
-bool parseSeed(const std::string& text, uint64_t& out) {
-  if (text.empty() || text.size() > 20) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-  if (errno == ERANGE || end != text.c_str() + text.size()) return false;
-  out = v;
-  return true;
-}
 
 }  // namespace
 
@@ -186,7 +174,7 @@ ParsedScriptCommandLine parseScriptCommandLine(const std::vector<std::string>& a
     } else if (flag == "--seed") {
       if (!value(v)) return r;
       uint64_t n = 0;
-      if (!parseSeed(v, n)) {
+      if (!engine::parseDecimalU64(v, n)) {
         r.error = "--seed needs a non-negative whole number, not '" + v + "'";
         return r;
       }

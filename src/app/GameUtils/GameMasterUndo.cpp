@@ -11,9 +11,7 @@
 
 #include "GameBlock/BlockFall.h"
 #include "GameBlock/LBlockNode.h"
-#include "GameBlock/LCrabBlock.h"
-#include "GameBlock/LEchinusBlock.h"
-#include "GameBlock/LOctopusBlock.h"
+#include "GameBlock/SeaCreatures.h"
 #include "GameData/BlockDescription.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameData/RoadOtherBlockInfo.h"
@@ -158,13 +156,7 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
       continue;
     }
     reg.RoadBlockTable.pushlast(block);
-    if (block->material == "crab") {
-      if (auto crab = std::dynamic_pointer_cast<LCrabBlock>(block)) crab->backCrabBlockLift();
-    } else if (block->material == "octopus") {
-      if (auto octopus = std::dynamic_pointer_cast<LOctopusBlock>(block)) octopus->backCheckBothPartiesGetCaught();
-    } else if (block->material == "echinus") {
-      if (auto urchin = std::dynamic_pointer_cast<LEchinusBlock>(block)) urchin->backGenerationBlock();
-    }
+    SeaCreatures::redraw(block);
     laid.emplace_back(block, d->supportType);
   }
   // The support marks as they were, so the devices weigh the same piles as before the
