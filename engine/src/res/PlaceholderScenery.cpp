@@ -1,7 +1,7 @@
 // Scenery styles of the placeholder painter: landscape pictures drawn as the shapes a
 // viewer recognises (sky, sun, clouds, hills, trees, bushes, flowers, grass, rocks,
 // water, ground, fences, houses, shelves, crates, mushrooms). Like the rest of the
-// painter they are pure functions of the spec: the variety between two pictures of one
+// painter they are pure functions of the placeholder spec: the variety between two pictures of one
 // style comes from a hash of the picture's name, never from a clock or shared random.
 #include "res/PlaceholderScenery.h"
 

@@ -23,7 +23,7 @@ inline void blendPixel(Image& img, int x, int y, Color4B c) {
 }
 
 
-// Paints the spec when its style is a landscape style; false (image untouched) otherwise.
+// Paints the placeholder spec when its style is a landscape style; false (image untouched) otherwise.
 bool paint(Image& img, const PlaceholderSpec& spec);
 
 }  // namespace engine::scenery_paint
