@@ -18,16 +18,6 @@ using BitmapFont::textWidth;
 constexpr Color4B kDark{30, 30, 36, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 
-uint32_t hash2(int x, int y, uint32_t seed = 0x9e3779b9u) {
-  uint32_t h = seed ^ (static_cast<uint32_t>(x) * 0x85ebca6bu) ^ (static_cast<uint32_t>(y) * 0xc2b2ae35u);
-  h ^= h >> 16;
-  h *= 0x7feb352du;
-  h ^= h >> 15;
-  h *= 0x846ca68bu;
-  h ^= h >> 16;
-  return h;
-}
-
 uint8_t clamp8(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 Color4B shade(Color4B c, int percent) {
@@ -211,7 +201,7 @@ Color4B patterned(Color4B base, const std::string& pattern, int x, int y) {
     return band < 2 ? shade(base, 78) : (band == 4 ? shade(base, 90) : base);
   }
   if (pattern == "speckle") {
-    uint32_t h = hash2(x / 2, y / 2, 17);
+    uint32_t h = scenery_paint::hash2(x / 2, y / 2, 17);
     if (h % 11 == 0) return shade(base, 70);
     if (h % 13 == 0) return mixTo(base, kWhite, 30);
     return base;

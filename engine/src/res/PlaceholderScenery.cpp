@@ -32,16 +32,6 @@ Color4B withAlpha(Color4B c, float coverage) {
   return {c.r, c.g, c.b, clamp8f(c.a * std::clamp(coverage, 0.0f, 1.0f))};
 }
 
-uint32_t hash2(int x, int y, uint32_t seed) {
-  uint32_t h = seed ^ (static_cast<uint32_t>(x) * 0x85ebca6bu) ^ (static_cast<uint32_t>(y) * 0xc2b2ae35u);
-  h ^= h >> 16;
-  h *= 0x7feb352du;
-  h ^= h >> 15;
-  h *= 0x846ca68bu;
-  h ^= h >> 16;
-  return h;
-}
-
 // A deterministic stream of numbers in [0, 1) for one picture.
 class Dice {
  public:

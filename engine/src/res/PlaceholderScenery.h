@@ -8,6 +8,18 @@ namespace engine::scenery_paint {
 
 // Source-over blend of a colour onto one pixel (y down); shared with the painter's own
 // styles so both draw with the same bytes.
+// A well-mixed hash of a pixel position: the painters' speckle and grain, the same for
+// the same picture on every run.
+inline uint32_t hash2(int x, int y, uint32_t seed) {
+  uint32_t h = seed ^ (static_cast<uint32_t>(x) * 0x85ebca6bu) ^ (static_cast<uint32_t>(y) * 0xc2b2ae35u);
+  h ^= h >> 16;
+  h *= 0x7feb352du;
+  h ^= h >> 15;
+  h *= 0x846ca68bu;
+  h ^= h >> 16;
+  return h;
+}
+
 inline void blendPixel(Image& img, int x, int y, Color4B c) {
   if (!img.contains(x, y) || c.a == 0) return;
   uint8_t* p = img.row(y) + static_cast<size_t>(x) * 4;
