@@ -30,14 +30,25 @@ bool bluish(Color4B c) { return c.b > c.r + 30 && c.b > 150; }
 bool greenish(Color4B c) { return c.g > c.r + 15 && c.g > c.b + 15; }
 bool earthy(Color4B c) { return c.r > c.b + 25 && c.r >= c.g; }
 
-TEST(ScenerySnapshot, TheFirstLevelReadsAsAMeadow) {
-  headless::HeadlessConfig cfg;
-  cfg.resourceRoot = TR_SOURCE_ROOT;
-  headless::HeadlessApp app(cfg);
-  FileUtils::get().addSearchPath("res/");
-  TextureCache::get().setImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  sdl::installHeadlessSnapshotter();
-  LayoutLoader::addProvider(SceneryLibrary::provider("layouts/scenery.index"));
+// A headless app that loads the project's landscape and draws through the software
+// renderer, as the snapshots of the scenery need.
+class ScenerySnapshot : public ::testing::Test {
+ protected:
+  static headless::HeadlessConfig config() {
+    headless::HeadlessConfig cfg;
+    cfg.resourceRoot = TR_SOURCE_ROOT;
+    return cfg;
+  }
+  ScenerySnapshot() : app(config()) {
+    FileUtils::get().addSearchPath("res/");
+    TextureCache::get().setImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
+    sdl::installHeadlessSnapshotter();
+    LayoutLoader::addProvider(SceneryLibrary::provider("layouts/scenery.index"));
+  }
+  headless::HeadlessApp app;
+};
+
+TEST_F(ScenerySnapshot, TheFirstLevelReadsAsAMeadow) {
 
   // Level 1-1's first frame: strips in table order at their depths; the speed-3 strips
   // show screens 2 and 3 at 0 and W (screen 3 at 0 once the level starts), the sky
@@ -88,14 +99,7 @@ TEST(ScenerySnapshot, TheFirstLevelReadsAsAMeadow) {
 // Each level of scene 1 as it starts: the field's screen 2L + 1 of both walking strips
 // at 0, over the sky and hills the slower strips show then. Every one reads as a meadow:
 // sky at the top, hills, turf and soil at the bottom.
-TEST(ScenerySnapshot, EveryLevelOfSceneOneStartsOnAMeadow) {
-  headless::HeadlessConfig cfg;
-  cfg.resourceRoot = TR_SOURCE_ROOT;
-  headless::HeadlessApp app(cfg);
-  FileUtils::get().addSearchPath("res/");
-  TextureCache::get().setImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  sdl::installHeadlessSnapshotter();
-  LayoutLoader::addProvider(SceneryLibrary::provider("layouts/scenery.index"));
+TEST_F(ScenerySnapshot, EveryLevelOfSceneOneStartsOnAMeadow) {
 
   for (int level = 1; level <= 5; ++level) {
     SCOPED_TRACE("level 1-" + std::to_string(level));
