@@ -38,12 +38,18 @@ class MixerOutput : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Largest absolute 16-bit sample the device wrote.
-  int peak() const {
+  // Bytes the device has written so far.
+  size_t written() const {
+    std::error_code ec;
+    auto n = fs::file_size(out_, ec);
+    return ec ? 0 : static_cast<size_t>(n);
+  }
+  // Largest absolute 16-bit sample the device wrote, from byte `from` on.
+  int peak(size_t from = 0) const {
     std::ifstream in(out_, std::ios::binary);
     std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int p = 0;
-    for (size_t i = 0; i + 1 < b.size(); i += 2) {
+    for (size_t i = from & ~size_t{1}; i + 1 < b.size(); i += 2) {
       int s = static_cast<int16_t>(static_cast<uint8_t>(b[i]) | (static_cast<uint8_t>(b[i + 1]) << 8));
       p = std::max(p, std::abs(s));
     }
@@ -93,13 +99,18 @@ TEST_F(MixerOutput, FoundFilesPlayAndVolumeAndPauseApply) {
     SDL_Delay(250);
   }
   EXPECT_EQ(peak(), 0) << "music at volume 0";
+  size_t pausedFrom = 0;
   {
     SdlMixer m(false);
     m.playMusic("tone.wav", tone, true);
     m.pauseMusic();
+    // The device mixes on its own thread, so a chunk may have been mixed between the
+    // play and the pause; once that chunk is out, nothing more may sound.
+    SDL_Delay(100);
+    pausedFrom = written();
     SDL_Delay(250);
   }
-  EXPECT_EQ(peak(), 0) << "paused music";
+  EXPECT_EQ(peak(pausedFrom), 0) << "paused music";
   {
     SdlMixer m(false);
     m.setMusicVolume(1);
