@@ -23,6 +23,7 @@
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/RoadGrid.h"
 #include "Layers/BalloonBlockLayer.h"
+#include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "support/GameFixture.h"
 
@@ -349,6 +350,33 @@ TEST_F(AppleTest, TheCycleBlastsAfter8Point4SecondsAndFallsOntoTheHigherColumn) 
   EXPECT_FALSE(field().getChildByTag(LayerTagEnum::BoomAppleTag));
   app().advance(10);
   EXPECT_TRUE(onField(high));
+}
+
+TEST_F(AppleTest, OnceEveryBlockIsFoundEachBlastHasTheRulesResolveTheField) {
+  otherBlockInfo entry;
+  entry.type = Block_Boom_Mass;
+  entry.point = {13, 8};
+  entry.boomRc = {{13, 0}, {14, 0}};
+  field().createotherRoadGrid(std::map<int, otherBlockInfo>{{1, entry}});
+  // The play scene's own HUD, made as its first start begins.
+  ASSERT_TRUE(app().runUntil([] { return registry().oplayer != nullptr; }, 1));
+  const engine::Ptr<GameOptionLayer> hud = registry().oplayer;
+  hud->_maxblocknum = 3;
+  hud->blockgewei = 2;
+  master().m_isTouchEnable = true;
+  field().ShowAnnex();
+  app().advance(8.5);
+  EXPECT_TRUE(master().m_isTouchEnable) << "a block still to find: the blast alone";
+  hud->blockgewei = 3;
+  master().m_isAnimationing = true;
+  app().advance(8.4);
+  EXPECT_FALSE(master().m_isTouchEnable);
+  EXPECT_FALSE(master().m_isAnimationing) << "nothing to wait for: a rules step on the next beat";
+  // The flat terrain is a road from edge to edge: the step's road test finds it.
+  EXPECT_FALSE(master().AllGameRoadPass);
+  master().updateState();
+  app().advance(0.12);
+  EXPECT_TRUE(master().AllGameRoadPass);
 }
 
 }  // namespace
