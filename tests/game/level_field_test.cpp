@@ -364,4 +364,39 @@ TEST_F(LevelFieldTest, AResetInTheSpecialScenesKeepsTheSwitchCopiesAndNoCellOfTh
   }
 }
 
+TEST_F(LevelFieldTest, OnlySwitchesOfTheFiveKindsAreCopiedInKeyOrder) {
+  JiguanInfo lowered, unknown, both;
+  lowered.type = 3;
+  unknown.type = 6;
+  both.type = 5;
+  field().createSpecialRoadGrid({{2, both}, {1, lowered}, {3, unknown}});
+  const List<JiguanInfo>& copies = gameScene().SpecialControl;
+  ASSERT_EQ(copies.getSize(), 2);
+  EXPECT_EQ(copies.get(copies.first()).type, 3);
+  EXPECT_EQ(copies.get(copies.first() + 1).type, 5);
+}
+
+TEST_F(LevelFieldTest, ALeverPlaceholderGetsNoCellBlockAndTheWaterAndTheAppleComeWithTheField) {
+  createLeverGrid(5, 3);
+  auto built = PlayerBlockLayer::create(registry().RoadGridTable);
+  EXPECT_TRUE(blocksAt(5, 3).empty()) << "the placeholder only marks its cell as taken";
+  for (const auto& child : built->getChildren())
+    if (auto b = std::dynamic_pointer_cast<LBlockNode>(child)) EXPECT_NE(b->rc.front(), (GridRC{5, 3}));
+
+  PlayerBlockLayer& still = build(2, 3);
+  EXPECT_TRUE(still.getWater()) << "scene 2's still water on the first build";
+  EXPECT_TRUE(still.resetSelfLayer()->getWater()) << "and on the field of a reset";
+
+  PlayerBlockLayer& first = build(1, 5);
+  auto grows = [](const PlayerBlockLayer& f) {
+    auto apple = f.getChildByTag(LayerTagEnum::BoomAppleTag);
+    auto sprite = apple ? apple->getChildByTag(ActionApple::kSpriteTag) : nullptr;
+    return sprite && sprite->getNumberOfRunningActions() > 0;
+  };
+  EXPECT_FALSE(grows(first)) << "idle until the level starts";
+  engine::Ptr<PlayerBlockLayer> fresh = first.resetSelfLayer();
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(grows(*fresh)) << "the reset restarts the apple on the new field";
+}
+
 }  // namespace
