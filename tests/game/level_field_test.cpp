@@ -9,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include <engine/director/Director.h>
 #include <engine/scene/Scene.h>
+#include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
@@ -184,10 +186,26 @@ TEST_F(LevelFieldTest, DeviceRecordsAndPictureTagsOfTheLevels) {
     auto balloons = std::dynamic_pointer_cast<BalloonBlockLayer>(f.getChildByTag(LayerTagEnum::BalloonBlockTag));
     ASSERT_TRUE(balloons);
     EXPECT_EQ(balloons->balloonTabel.size(), 3u);
-    build(4, 4);
+    // Without the record (as after an undo) the balloons are never set off.
+    registry().RoadOtherBlockTable.erase(1);
+    f.triggerBalloonBlock();
+    EXPECT_FALSE(balloons->isBoom);
+    PlayerBlockLayer& m = build(4, 4);
     ASSERT_EQ(keysOfType(Block_Mirror_Mass), (std::vector<int>{1}));
     EXPECT_EQ(registry().RoadOtherBlockTable.at(1)->generateType, Block_Stone_Mass);
     EXPECT_EQ(registry().RoadOtherBlockTable.at(1)->Touchcaizhi, "wod");
+    // The mirror line down the middle of the screen, 1.5 times its height.
+    const engine::Size size = engine::Director::get().getVisibleSize();
+    int lines = 0;
+    for (const auto& child : m.getChildren()) {
+      auto line = std::dynamic_pointer_cast<engine::Sprite>(child);
+      if (!line || line->getLocalZOrder() != LayerZOrderEnum::BoomAppleZOrder) continue;
+      ++lines;
+      EXPECT_EQ(line->getPosition(), (engine::Vec2{size.width / 2, size.height / 2}));
+      EXPECT_FLOAT_EQ(line->getScaleY(), 1.5f);
+      EXPECT_FLOAT_EQ(line->getScaleX(), 1.0f);
+    }
+    EXPECT_EQ(lines, 1);
   }
 }
 
