@@ -18,6 +18,8 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "Layers/BlockActionSprite.h"
+#include "Layers/BlockBagLayer.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "scenes/GameScene.h"
@@ -219,6 +221,48 @@ TEST_F(FieldTapTest, SceneryEntriesWhoseScreenHasGoneAreDroppedAtTheNextTap) {
     ASSERT_EQ(list->getSize(), 1);
     EXPECT_EQ(list->getFirst(), live);
   }
+}
+
+TEST_F(FieldTapTest, TheCollectCarriesTheTouchablesFieldsAndACloudOpensItsTip) {
+  app().store().setInt("curLevel", 2);
+  TouchInfo cloud = record(1, 2, 4);
+  ASSERT_EQ(cloud.Touchcaizhi, "cloud");
+  cloud.isFlip = true;
+  cloud.CluesIndex = 2;
+  auto node = touchable(cloud, {600, 300});
+  node->setScale(3);
+  // Inside the scaled rectangle only.
+  const float reach = node->getContentSize().width;
+  app().tap({400 + reach, 300});
+  EXPECT_FALSE(listed(node)) << "the hit rectangle is scaled";
+  EXPECT_FALSE(app().store().getBool("isFirstCloud", true)) << "the first cloud opens its tip";
+  const auto flights = app().findAll([](const engine::Node& n) { return dynamic_cast<const BlockActionSprite*>(&n); });
+  ASSERT_EQ(flights.size(), 1u);
+  EXPECT_TRUE(static_cast<const BlockActionSprite*>(flights.front())->_sprite->isFlippedY());
+  app().advance(1.3);
+  const List<std::shared_ptr<GameDataTable>>& bag = registry().blockbaglayer->_BlockData;
+  ASSERT_EQ(bag.getSize(), 1);
+  const GameDataTable& found = *bag.getFirst();
+  EXPECT_EQ(found.blockPicName, "smallTriangle_cloud.png");
+  EXPECT_EQ(found.isFlip, std::optional<bool>(true));
+  EXPECT_EQ(found.CluesIndex, 2);
+  EXPECT_EQ(found.blockIndex, cloud.BlockData);
+}
+
+TEST_F(FieldTapTest, ATouchableWhoseScreenHasGoneAnswersNoTap) {
+  auto goneScreen = engine::Node::create();
+  scene().addChild(goneScreen, -1);
+  goneScreen->setPosition({-200, 0});
+  auto gone = engine::Sprite::create("crate_wod.png");
+  gone->setPosition({600, 300});
+  gone->setExtra(std::make_shared<TouchInfo>(record(1, 1, 1)));
+  goneScreen->addChild(gone);
+  gameScene().TouchSpriteTable.pushlast(gone);
+  auto live = touchable(record(1, 1, 2), {600, 300});
+  goneScreen->removeFromParent();
+  app().tap({400, 300});
+  EXPECT_TRUE(listed(gone));
+  EXPECT_FALSE(listed(live));
 }
 
 }  // namespace
