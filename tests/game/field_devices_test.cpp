@@ -157,7 +157,8 @@ TEST_F(FieldDevicesTest, VineCellsBurstAloneOrWithTheirWholeChain) {
   cellInfo.material = "rattan";
   cellInfo.blockPicName = "square_rattan.png";
   for (int r : {4, 5, 6, 9}) vine.gridInfo[r][4] = cellInfo;
-  vine.ChainRattanRC = {{{4, 4}, {5, 4}, {6, 4}}};
+  // The last chain that lists the burst cell is the one that bursts.
+  vine.ChainRattanRC = {{{4, 4}, {5, 4}}, {{4, 4}, {5, 4}, {6, 4}}};
   field().createotherRoadGrid(std::map<int, otherBlockInfo>{{1, vine}});
   ASSERT_EQ(registry().RoadOtherBlockTable.size(), 4u);
   const roadOtherBlockInfo first = *registry().RoadOtherBlockTable.at(1);
@@ -198,6 +199,7 @@ TEST_F(FieldDevicesTest, TheAppleBlastTakesStillLightBlocksLowInItsColumnsWhole)
   ASSERT_TRUE(landAt(lying, 12, 3));
   ASSERT_EQ(lying->rc, (std::vector<GridRC>{{12, 3}, {13, 3}}));
   auto board = landed(Block_Square, 14, 5, Block_Board_Mass);
+  auto above = landed(Block_Square, 13, 4, Block_Board_Mass);
   auto falling = landed(Block_Square, 14, 2, Block_Board_Mass);
   falling->runAction(engine::DelayTime::create(5));
   GamePulleyUtils::boomRemoveBlock({{13, 0}, {14, 0}});
@@ -207,6 +209,8 @@ TEST_F(FieldDevicesTest, TheAppleBlastTakesStillLightBlocksLowInItsColumnsWhole)
   EXPECT_TRUE(onField(falling)) << "a block that runs an action is spared";
   EXPECT_EQ(GamePulleyUtils::boomChainTable.getSize(), 0);
   EXPECT_TRUE(cell(13, 1) && cell(13, 1)->GridSprite.size() == 1) << "terrain is never blasted";
+  app().advance(1);
+  EXPECT_EQ(above->rc, (std::vector<GridRC>{{13, 2}})) << "the field settles: the block above falls";
 }
 
 TEST_F(FieldDevicesTest, TheRidingBlocksOfALeverMoveThroughTheMoveGuard) {
@@ -220,8 +224,16 @@ TEST_F(FieldDevicesTest, TheRidingBlocksOfALeverMoveThroughTheMoveGuard) {
   EXPECT_EQ(left->rc, (std::vector<GridRC>{{3, 3}}));
   EXPECT_EQ(right->rc, (std::vector<GridRC>{{8, 2}}));
   DirectorUtils::removeRoadGridSprite(under);
+  // A block with both flags moves by the test that comes first.
+  auto both = landed(Block_Square, 12, 3);
+  both->moveDownType = Block_Left_Lever_Down;
+  both->moveUpType = Block_Right_Lever_Up;
+  right->supportType = Block_Cloud_Mass;
   EXPECT_TRUE(GamePulleyUtils::LeverMove(true));
+  EXPECT_EQ(right->supportType, Block_Stone_Mass) << "a rising block's support is its own class";
   app().advance(1);
+  EXPECT_EQ(both->rc, (std::vector<GridRC>{{12, 2}}));
+  both->moveDownType = both->moveUpType = Block_Lever_normal;
   EXPECT_EQ(left->rc, (std::vector<GridRC>{{3, 2}}));
   EXPECT_EQ(right->rc, (std::vector<GridRC>{{8, 3}}));
   EXPECT_EQ(right->supportType, Block_Stone_Mass);
