@@ -24,6 +24,7 @@
 #include "GameUtils/RoadGrid.h"
 #include "Layers/BalloonBlockLayer.h"
 #include "Layers/GameOptionLayer.h"
+#include "Layers/GameRescueLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "support/GameFixture.h"
 
@@ -185,6 +186,16 @@ TEST_F(FieldDevicesTest, TheRescueVineOf7_5ClearsItsNineCellsAndTheBallIsFreedAf
   GamePulleyUtils::removeRescueRattanBlock(rescue.cRattanRC, key);
   for (const GridRC& rc : rescue.cRattanRC.front()) EXPECT_TRUE(blocksAt(rc.r, rc.c).empty()) << rc.r << "," << rc.c;
   EXPECT_FALSE(registry().RoadOtherBlockTable.count(key));
+  // The cage and its ball stand over cell (9, 4), the ball behind the cage's three pictures.
+  auto cage = std::dynamic_pointer_cast<GameRescueLayer>(field().getChildByTag(LayerTagEnum::RescueTag));
+  ASSERT_TRUE(cage);
+  const engine::Vec2 at = DirectorUtils::getGameGridPoint(9, 4);
+  int z = 0;
+  for (const auto& picture : {cage->guangqiu, cage->cageback, cage->cageFace, cage->cageshine}) {
+    EXPECT_EQ(picture->getPosition(), at);
+    EXPECT_EQ(picture->getLocalZOrder(), z == 0 ? -1 : z);
+    ++z;
+  }
   field().triggerRescue();
   app().advance(2.4);
   EXPECT_FALSE(master().isRescueJl);
@@ -280,6 +291,16 @@ TEST_F(FieldDevicesTest, TheBalloonsOf6_1DropTheirStonesOneSecondApartOnce) {
   const size_t before = stoneBlocks().size();
   auto stones = [&] { return static_cast<int>(stoneBlocks().size() - before); };
   auto newest = [&] { return stoneBlocks().back(); };
+  auto layer = std::dynamic_pointer_cast<BalloonBlockLayer>(f.getChildByTag(LayerTagEnum::BalloonBlockTag));
+  ASSERT_TRUE(layer);
+  // Until they are set off the balloons float on their cells, looping their frames.
+  app().advance(1.5);
+  for (const auto& [index, balloon] : layer->balloonTabel) {
+    EXPECT_EQ(balloon->getPosition(), DirectorUtils::getGameGridPoint(layer->bData.boomRc[index - 1].r,
+                                                                      layer->bData.boomRc[index - 1].c));
+    EXPECT_GT(balloon->getNumberOfRunningActions(), 0u);
+  }
+  master().m_isAnimationing = false;
   f.triggerBalloonBlock();
   app().advance(0.25);
   EXPECT_EQ(stones(), 0);
@@ -289,6 +310,7 @@ TEST_F(FieldDevicesTest, TheBalloonsOf6_1DropTheirStonesOneSecondApartOnce) {
   EXPECT_EQ(newest()->BlockMassType, Block_Stone_Mass);
   EXPECT_EQ(newest()->material, "stone");
   EXPECT_FALSE(master().m_isTouchEnable) << "the rules tick takes the field";
+  EXPECT_TRUE(master().m_isAnimationing);
   f.triggerBalloonBlock();
   app().advance(0.9);
   EXPECT_EQ(stones(), 1) << "a second trigger changes nothing";
@@ -301,8 +323,6 @@ TEST_F(FieldDevicesTest, TheBalloonsOf6_1DropTheirStonesOneSecondApartOnce) {
   app().advance(0.1);
   // The urchin of column 7 may have eaten the second stone by now.
   EXPECT_EQ(newest()->rc.front().r, 14);
-  auto layer = std::dynamic_pointer_cast<BalloonBlockLayer>(f.getChildByTag(LayerTagEnum::BalloonBlockTag));
-  ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->balloonTabel.empty());
   EXPECT_TRUE(layer->getChildren().empty());
 }
