@@ -399,7 +399,9 @@ TEST_F(LevelFieldTest, ALeverPlaceholderGetsNoCellBlockAndTheWaterAndTheAppleCom
   auto built = PlayerBlockLayer::create(registry().RoadGridTable);
   EXPECT_TRUE(blocksAt(5, 3).empty()) << "the placeholder only marks its cell as taken";
   for (const auto& child : built->getChildren())
-    if (auto b = std::dynamic_pointer_cast<LBlockNode>(child)) EXPECT_NE(b->rc.front(), (GridRC{5, 3}));
+    if (auto b = std::dynamic_pointer_cast<LBlockNode>(child)) {
+      EXPECT_NE(b->rc.front(), (GridRC{5, 3}));
+    }
 
   PlayerBlockLayer& still = build(2, 3);
   EXPECT_TRUE(still.getWater()) << "scene 2's still water on the first build";

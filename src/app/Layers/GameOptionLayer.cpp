@@ -31,5 +31,3 @@ void GameOptionLayer::refreshTheSpecialUI() {
   _powerTens->setTexture(digit((energy / 10) % 10));
   _powerUnits->setTexture(digit(energy % 10));
 }
-
-bool GameOptionLayer::JudgeTheBlockNum() const { return blockshiwei * 10 + blockgewei == _maxblocknum; }

@@ -33,7 +33,7 @@ class GameOptionLayer : public engine::Layer {
   int blockgewei = 0;
   int _maxblocknum = -1;
   // Every block of the level has been found: the found count equals the total.
-  bool JudgeTheBlockNum() const;
+  bool JudgeTheBlockNum() const { return blockshiwei * 10 + blockgewei == _maxblocknum; }
 
  protected:
   void initLayer();
