@@ -236,8 +236,12 @@ TEST_F(LevelFieldTest, TheResetBuildsANewFieldAtZ20WithTheSameTappablesAndSwitch
   auto block = makeBlock(Block_Square, "stone", Block_Stone_Mass);
   ASSERT_TRUE(landAt(block, 1, 3));
 
+  master().saveCurData();
   engine::Ptr<PlayerBlockLayer> fresh = first.resetSelfLayer();
   ASSERT_TRUE(fresh);
+  EXPECT_TRUE(registry().RoadAllGridTable.empty()) << "nothing of the old field to undo";
+  EXPECT_TRUE(registry().RoadOtherAllBlockTable.empty());
+  EXPECT_TRUE(registry().RoadSpecialAllBlockTable.empty());
   EXPECT_EQ(registry().playerBlock, fresh);
   EXPECT_EQ(fresh->getParent(), &scene());
   EXPECT_EQ(old->getParent(), nullptr);
