@@ -396,6 +396,10 @@ TEST_F(LevelMap, TheCloseButtonReturnsToTheStartScreenAndPressesNoButtonUnderIt)
   tap(close);
   EXPECT_EQ(layer()->Id, std::nullopt);
   EXPECT_EQ(button(19).pictureName(), "xuanguan19_1.png");
+  // Until the start screen comes, in the next frame, no press enters a level.
+  ASSERT_GT(onScreen(22).y, 0);
+  game.app->touchDown(onScreen(22));
+  game.app->touchUp(onScreen(22));
   game.app->step(1);
   ASSERT_NE(game.running()->getChildByName("start"), nullptr);
   EXPECT_EQ(hostCalls("showTheMainLayer"), 0);

@@ -236,7 +236,12 @@ void ScrollMapLayer::placeInitialView() {
 
 void ScrollMapLayer::edgebutton() {
   const engine::Size screen = engine::Director::get().getVisibleSize();
-  auto close = engine::MenuItemImage::create("close_normal.png", "close_select.png", [](engine::MenuItem&) {
+  std::weak_ptr<ScrollMapLayer> weak = std::static_pointer_cast<ScrollMapLayer>(shared_from_this());
+  auto close = engine::MenuItemImage::create("close_normal.png", "close_select.png", [weak](engine::MenuItem&) {
+    // The scene changes in the next frame; until then the map hands over nothing more.
+    auto self = weak.lock();
+    if (!self || self->leaving_) return;
+    self->leaving_ = true;
     // The start screen comes back at once, in a scene of its own.
     auto scene = engine::Scene::create();
     scene->setName("start");
@@ -275,7 +280,7 @@ void ScrollMapLayer::addtouch() {
 }
 
 void ScrollMapLayer::touchesBegan(const std::vector<engine::Touch*>& touches) {
-  if (touches.empty() || !touches.front() || entered_) return;
+  if (touches.empty() || !touches.front() || leaving_) return;
   const engine::Vec2 at = touches.front()->getLocation();
   const int spirits = engine::KeyValueStore::get().getInt("jinglingNum", 0);
   const float s = map->getScale();
@@ -298,7 +303,7 @@ void ScrollMapLayer::touchesBegan(const std::vector<engine::Touch*>& touches) {
 }
 
 void ScrollMapLayer::touchesMoved(const std::vector<engine::Touch*>& touches) {
-  if (entered_) return;
+  if (leaving_) return;
   if (touches.size() == 1 && touches[0]) {
     pan(*touches[0]);
   } else if (touches.size() >= 2 && touches[0] && touches[1]) {
@@ -357,7 +362,7 @@ void ScrollMapLayer::pinch(const engine::Touch& first, const engine::Touch& seco
 }
 
 void ScrollMapLayer::touchesEnded() {
-  if (entered_) return;
+  if (leaving_) return;
   if (Id) {
     const int i = *Id;
     button_list[static_cast<size_t>(i)]->setTexture(openPictureOf(i));
@@ -373,8 +378,8 @@ void ScrollMapLayer::touchesEnded() {
 }
 
 void ScrollMapLayer::enterLevel(int scene, int level) {
-  if (entered_) return;
-  entered_ = true;
+  if (leaving_) return;
+  leaving_ = true;
   // Held until the call ends: the scene may hold the only other reference.
   auto self = shared_from_this();
   removeFromParent();

@@ -76,7 +76,8 @@ class ScrollMapLayer : public engine::Layer {
 
   // Enters a level: the map leaves its scene, the level is stored and flushed, the
   // costume of its scene is loaded and the host's pre-level video starts, whose end
-  // leads into play. Only the first call acts.
+  // leads into play. Nothing once the map is leaving (a level entered or the close
+  // button pressed).
   void enterLevel(int scene, int level);
 
  protected:
@@ -96,5 +97,5 @@ class ScrollMapLayer : public engine::Layer {
  private:
   void addSpiritMarker(int i);
   void placeInitialView();
-  bool entered_ = false;
+  bool leaving_ = false;
 };
