@@ -210,6 +210,8 @@ TEST_F(LevelMap, ATapOnAnOpenButtonEntersItsLevelThroughThePreLevelVideoOnce) {
   tap(at);
   ASSERT_TRUE(game.app->runUntil([&] { return loadingLayers() > 0; }, 2));
   EXPECT_EQ(hostCalls("ended"), 1);
+  game.app->step(3);
+  EXPECT_EQ(loadingLayers(), 1);
   ASSERT_TRUE(game.app->runUntil([&] { return registry().gameScene && !engine::Director::get().isInTransition(); }, 10));
   EXPECT_EQ(hostCalls("ended"), 1);
   EXPECT_EQ(hostCalls("showTheMainLayer"), 1);
