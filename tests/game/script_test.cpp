@@ -613,6 +613,13 @@ TEST_F(ScriptVerbTest, TapAndDragAtCoordinatesMoveInFrames) {
   EXPECT_EQ(app().frameIndex(), before + 3);
 }
 
+TEST_F(ScriptVerbTest, TheMapOpensOnlyFromTheStartScreen) {
+  // The fixture runs a play scene.
+  VerbOutcome r = exec("map");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.why.find("opens from the start screen"), std::string::npos) << r.why;
+}
+
 TEST_F(ScriptVerbTest, AFailedExpectShowsATextThatIsNoUtf8) {
   engine::KeyValueStore::get().setString("name", "a\xfe");
   VerbOutcome r = exec("expect store.name == \"a\"");

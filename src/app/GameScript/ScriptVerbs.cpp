@@ -332,6 +332,9 @@ VerbOutcome verbPinch(ScriptSession& s, const ScriptCommand& c) {
 
 VerbOutcome verbMap(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
+  engine::Scene* running = engine::Director::get().getRunningScene();
+  if (!running || !running->getChildByName("start") || engine::Director::get().isInTransition())
+    return VerbOutcome::failed("map: the level map opens from the start screen, which is not showing");
   // As the start screen's map button: the map replaces the running scene at once, in
   // the next frame.
   openLevelMap();
