@@ -12,12 +12,14 @@
 
 #include "GameBlock/LBlockNode.h"
 #include "GameBlock/LCrabBlock.h"
+#include "GameData/LevelCatalogue.h"
 #include "GameData/TouchCatalogue.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/GamePulleyUtils.h"
+#include "Layers/BalloonBlockLayer.h"
 #include "Layers/BlockActionSprite.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/CloudTeaching.h"
@@ -95,9 +97,28 @@ class BagTest : public GameFixture {
   void takeAndDrop(int index, int col) {
     ASSERT_TRUE(bag().isTouchRect(bag().BagTable.at(index)->getPosition()));
     auto block = field().touchNode;
-    while (block->rc.front().r < col) app().tap(block->getPosition() + engine::Vec2{300, 0});
-    while (block->rc.front().r > col) app().tap(block->getPosition() + engine::Vec2{-300, 0});
+    for (int taps = 0; taps < 16 && block->rc.front().r < col; ++taps)
+      app().tap(block->getPosition() + engine::Vec2{300, 0});
+    for (int taps = 0; taps < 16 && block->rc.front().r > col; ++taps)
+      app().tap(block->getPosition() + engine::Vec2{-300, 0});
+    ASSERT_EQ(block->rc.front().r, col) << "the block in hand does not go to column " << col;
     dropInHand();
+  }
+  // The field of a catalogue level built as the level start builds it (devices and start
+  // blocks), settled by the rules tick.
+  void buildLevel(int scene, int level) {
+    setLevel(scene, level);
+    const LevelRecord* record = returnLevelTable(touchLevelKey(scene, level));
+    ASSERT_TRUE(record);
+    registry().playerBlock->removeFromParent();
+    registry().RoadBlockTable = List<engine::Ptr<LBlockNode>>();
+    PlayerBlockLayer::buildLevelField(*record, &this->scene());
+    field().triggerOtherBlock();
+    master().updateState();
+    ASSERT_TRUE(app().runUntil([&] { return master().m_isTouchEnable; }, 20));
+  }
+  engine::Ptr<BalloonBlockLayer> balloons() {
+    return std::dynamic_pointer_cast<BalloonBlockLayer>(field().getChildByTag(LayerTagEnum::BalloonBlockTag));
   }
   // Every block the grid holds, counted over its cells.
   size_t gridBlocks() const {
@@ -189,6 +210,19 @@ TEST_F(BagTest, AFlightZoomsTheViewButNotInTheBellLevelAndFliesAnUnflippedPictur
   EXPECT_FLOAT_EQ(gameScene().AllLayerControl->getScale(), 1.0f);
   app().advance(1.0);
   EXPECT_TRUE(foundClues().empty()) << "scene 500 counts no clue";
+}
+
+TEST_F(BagTest, EveryArrivalIn6_1GivesTheBalloonsTheirChanceToFall) {
+  buildLevel(6, 1);
+  const engine::Ptr<BalloonBlockLayer> layer = balloons();
+  ASSERT_TRUE(layer);
+  field().flyFoundBlock(*foundRecord(Block_Square, "stone", Block_Stone_Mass, false, 1), {600, 400}, false);
+  // The picture arrives after 105 frames of 1/60 s (1.75 s); the record joined at 1.2 s.
+  app().step(104);
+  EXPECT_EQ(bag()._BlockData.getSize(), 1);
+  EXPECT_FALSE(layer->isBoom) << "the balloons wait for the picture, not the record";
+  app().step(1);
+  EXPECT_TRUE(layer->isBoom);
 }
 
 TEST_F(BagTest, AMaterialFlagIsStoredOnceAndAnUnknownNumberLeavesTheListAlone) {
@@ -423,6 +457,44 @@ TEST_F(BagTest, ResetAfterThreeDropsGivesEveryEntryBackAndLeavesNothingToUndo) {
   app().tap(bag().button_return->getPosition());
   EXPECT_EQ(registry().playerBlock, fieldAfter);
   EXPECT_EQ(bag().getUseBlockNum(), 0);
+}
+
+TEST_F(BagTest, AResetIn6_1RebuildsTheBalloonsSetsThemOffAndClosesTheBag) {
+  buildLevel(6, 1);
+  bag().addBagList(foundRecord(Block_Square, "stone", Block_Stone_Mass, false, 1));
+  takeAndDrop(0, 3);
+  app().advance(0.35);
+  ASSERT_TRUE(bag()._isOpen);
+  const engine::Ptr<BalloonBlockLayer> old = balloons();
+  ASSERT_TRUE(old);
+  EXPECT_FALSE(old->isBoom) << "the entry was given without a flight";
+  app().tap(bag().button_reset->getPosition());
+  const engine::Ptr<BalloonBlockLayer> rebuilt = balloons();
+  ASSERT_TRUE(rebuilt);
+  EXPECT_NE(rebuilt, old);
+  EXPECT_TRUE(rebuilt->isBoom);
+  EXPECT_FALSE(bag()._isOpen);
+  EXPECT_TRUE(bag().isInBag(0));
+}
+
+TEST_F(BagTest, ATutorialDropIsNotUndoneButAResetGivesItBack) {
+  ASSERT_TRUE(setLevelTerrain("1_2"));
+  const size_t levelBlocks = gridBlocks();
+  bag().addBagList(foundRecord(Block_Square, "stone"));
+  ASSERT_TRUE(bag().isTouchRect(bag().BagTable.at(0)->getPosition()));
+  // The tutorial's own confirm: the drop and the mask only, on no undo stack.
+  steer().closeTheTishi();
+  bag().MohuLayerManager();
+  master().updateState();
+  ASSERT_TRUE(app().runUntil([&] { return master().m_isTouchEnable; }, 10));
+  ASSERT_GT(gridBlocks(), levelBlocks);
+  openAndWait();
+  app().tap(bag().button_return->getPosition());
+  EXPECT_EQ(bag().getUseBlockNum(), 1);
+  EXPECT_GT(gridBlocks(), levelBlocks);
+  app().tap(bag().button_reset->getPosition());
+  EXPECT_EQ(bag().getUseBlockNum(), 0);
+  EXPECT_EQ(gridBlocks(), levelBlocks) << "the entry is back in the bag and its block off the field";
 }
 
 TEST_F(BagTest, TheChristmasSceneKeepsTheUndroppedEntriesOtherScenesEmptyTheBag) {
