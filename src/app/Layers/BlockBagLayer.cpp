@@ -399,9 +399,13 @@ void BlockBagLayer::resetAllData() {
 
 void BlockBagLayer::reCreateTheBlockData() {
   if (!BagTable.empty()) {
+    // The road may be found while a block is in hand; that entry never reached the field
+    // and is carried over with the others.
+    const auto& field = registry().playerBlock;
+    const int inHand = field && field->touchNode && _indexBlock ? *_indexBlock : -1;
     std::vector<std::shared_ptr<GameDataTable>> dropped;
     for (int i = _BlockData.first(); i <= _BlockData.last(); ++i)
-      if (BagTable.count(i) && !isInBag(i)) dropped.push_back(_BlockData[i]);
+      if (BagTable.count(i) && !isInBag(i) && i != inHand) dropped.push_back(_BlockData[i]);
     for (const auto& entry : dropped) _BlockData.removeObj(entry);
   }
   discardAllPictures();
