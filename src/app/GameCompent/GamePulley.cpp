@@ -133,9 +133,11 @@ void GamePulley::moveEnd() {
   if (!move) return;
   stopActionByTag(kFollowActionTag);
   move = false;
-  // The trays stand where they end: the chains take their exact lengths as the new base,
-  // so they do not drift by a follow step per shift.
-  followLengths();
+  // Each chain takes its tray's whole row as its new base (the other tray may end its
+  // move later in the same frame), so the chains do not drift by a follow step a shift.
+  const float row = GRIDWIDTH;
+  leftIronChain->setLengthWithRun(isLeftDown ? row : -row);
+  rightIronChain->setLengthWithRun(isLeftDown ? -row : row);
   BarLronChain->pauseSlide();
   leftIronChain->pauseSlide();
   rightIronChain->pauseSlide();
