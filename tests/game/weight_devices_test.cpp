@@ -324,7 +324,7 @@ TEST_F(WeightDevicesTest, TheRescueVineOf7_5HoldsASplitLoadAndFreesTheBallUnderT
   settle();
   EXPECT_FALSE(registry().RoadOtherBlockTable.count(key));
   for (int r = 8; r <= 10; ++r)
-    for (int c = 3; c <= 5; ++c) EXPECT_FALSE(holdsBlock({r, c}) && blocksAt(r, c).front()->material != "stone") << r << "," << c;
+    for (int c = 3; c <= 5; ++c) EXPECT_FALSE(holdsBlock({r, c})) << "the cage cell " << r << "," << c;
   // The squares fell through the cage onto the vine under it, burst it and came to row 1.
   EXPECT_EQ(right->rc, (std::vector<GridRC>{{9, 1}}));
   EXPECT_EQ(top->rc, (std::vector<GridRC>{{9, 2}}));
