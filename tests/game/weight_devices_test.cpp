@@ -204,6 +204,27 @@ TEST_F(WeightDevicesTest, TheLeverOf5_1TiltsOneRowUnderOneSquareAndStopsAtItsLim
   EXPECT_EQ(record(key).rightLeverIndex, 3);
 }
 
+TEST_F(WeightDevicesTest, ASquareOnTheRightTrayOf5_1TiltsTheLeverTheOtherWay) {
+  build(5, 1);
+  auto lever = field().getLever(1);
+  ASSERT_TRUE(lever);
+  const float leftTrayY = lever->leftTray->getPositionY();
+  auto square = landed(Block_Square, 10, 3);
+  settle();
+  const roadOtherBlockInfo& lv = record(1);
+  EXPECT_EQ(lv.leftLeverIndex, 3);
+  EXPECT_EQ(lv.rightLeverIndex, 1);
+  EXPECT_EQ(lv.leftLever, (std::vector<GridRC>{{5, 3}, {6, 3}}));
+  EXPECT_EQ(lv.rightLever, (std::vector<GridRC>{{9, 1}, {10, 1}}));
+  EXPECT_EQ(square->rc, (std::vector<GridRC>{{10, 2}}));
+  for (int r : {5, 6}) {
+    ASSERT_TRUE(cell(r, 2)) << r;
+    EXPECT_TRUE(cell(r, 2)->AdditionalGridType.has_value()) << r;
+  }
+  EXPECT_FLOAT_EQ(lever->leftTray->getPositionY(), leftTrayY + 80);
+  EXPECT_GT(lever->PulleyTable.front()->getRotation(), 0) << "the gears turned clockwise";
+}
+
 TEST_F(WeightDevicesTest, TheFirstLeverOf4_5TiltsOnceAndItsRightTrayLeavesAPlaceholder) {
   build(4, 5);
   landed(Block_Square, 4, 3);
