@@ -304,6 +304,30 @@ TEST_F(WeightDevicesTest, The4_3StartBlocksPullTheRightPlatformDownAndItStopsAtT
   EXPECT_EQ(GamePulleyUtils::disposalGrid(), std::optional<bool>(false)) << "ground below the sunk platform";
 }
 
+TEST_F(WeightDevicesTest, TheHeavierLeftSideOf4_3SinksUnlessABlockStandsInItsPlatformCell) {
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "blocked" : "free");
+    build(4, 3);
+    ASSERT_GE(gridRowCount(), 9);
+    const int key = keyOf(Block_Pulley_Mass);
+    auto a = landed(Block_Square, 4, 8);
+    landed(Block_Square, 5, 8);
+    landed(Block_Square, 4, 9);
+    if (blocked) landed(Block_Square, 5, 7, Block_Common_Mass);
+    auto picture = std::dynamic_pointer_cast<GamePulley>(field().getPulley());
+    ASSERT_TRUE(picture);
+    const float leftTrayY = picture->leftTray->getPositionY();
+    EXPECT_EQ(GamePulleyUtils::disposalGrid(), std::optional<bool>(!blocked));
+    app().advance(0.6);
+    const roadOtherBlockInfo& p = record(key);
+    EXPECT_EQ(p.leftPulley.front().rcTable->c, blocked ? 7 : 6);
+    EXPECT_EQ(p.rightPulley.back().rcTable->c, blocked ? 2 : 3);
+    EXPECT_EQ(a->rc, (std::vector<GridRC>{{4, blocked ? 8 : 7}}));
+    EXPECT_TRUE(holdsBlock({10, blocked ? 3 : 4})) << "the right riders rise with their platform";
+    EXPECT_FLOAT_EQ(picture->leftTray->getPositionY(), leftTrayY - (blocked ? 0 : 80));
+  }
+}
+
 // ---- vines --------------------------------------------------------------------------------
 
 TEST_F(WeightDevicesTest, AVineOf7_1BurstsUnderTwoBlocksAndTheyFall) {
