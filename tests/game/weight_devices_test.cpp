@@ -432,10 +432,18 @@ TEST_F(WeightDevicesTest, TileRowsAndChainLengths) {
   EXPECT_FLOAT_EQ(chain->moveLenght, 200) << "a pause without a change keeps the length";
   chain->slide();
   chain->resumeSlide(true);
+  app().advance(0.5);
+  const std::string sliding = chain->getSpriteFrame()->pictureName();
+  EXPECT_NE(sliding, "Iron_chain_1.png");
   chain->setLengthWithRun(-50);
   EXPECT_FLOAT_EQ(chain->getTextureRect().size.height, 150);
+  app().advance(0.5);
+  EXPECT_FLOAT_EQ(chain->getTextureRect().size.height, 150) << "the running slide shows the new length";
+  EXPECT_NE(chain->getSpriteFrame()->pictureName(), sliding) << "and runs on";
   chain->pauseSlide();
   EXPECT_FLOAT_EQ(chain->length, 150);
+  EXPECT_FLOAT_EQ(chain->getTextureRect().size.height, 150) << "and so does the paused chain";
+  EXPECT_EQ(chain->getSpriteFrame()->pictureName(), "Iron_chain_1.png");
   chain->setLengthWithRun(10);
   EXPECT_FLOAT_EQ(chain->moveLenght, 160);
 }

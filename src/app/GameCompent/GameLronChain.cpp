@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include <engine/action/Animate.h>
+#include <engine/action/Instant.h>
 #include <engine/action/Interval.h>
-#include <engine/res/Animation.h>
 
 namespace {
 
@@ -25,7 +24,7 @@ engine::Ptr<GameLronChain> GameLronChain::create(const std::string& pic, float l
   chain->height = size.height;
   chain->length = length;
   chain->moveLenght = length;
-  chain->setTextureRect(engine::Rect{{0, 0}, {chain->width, std::max(0.0f, length)}});
+  chain->showLength();
   if (isHorizontal) chain->setRotation(90);
   return chain;
 }
@@ -47,30 +46,46 @@ void GameLronChain::slide() {
 }
 
 void GameLronChain::resumeSlide(bool isUp) {
-  if (!prepared_) return;
+  if (!prepared_ || sfTable.empty()) return;
   stopActionByTag(kSlideTag);
-  auto animation = engine::Animation::create(sfTable, kSlideFrameTime);
-  animation->setRestoreOriginalFrame(true);
-  engine::Ptr<engine::Action> run = engine::Animate::create(animation);
-  if (!isUp) run = run->reverse();
-  auto forever = engine::RepeatForever::create(run);
-  forever->setTag(kSlideTag);
-  runAction(forever);
   sliding_ = true;
   slideUp_ = isUp;
+  shown_ = isUp ? 0 : int(sfTable.size()) - 1;
+  // Frame by frame, each shown from the slide's present cut, so that a length change
+  // during the slide shows at once and the slide runs on where it was.
+  auto step = engine::CallFunc::create([this] {
+    if (sfTable.empty()) return;
+    setSpriteFrame(sfTable[size_t(shown_)]);
+    const int n = int(sfTable.size());
+    shown_ = (shown_ + (slideUp_ ? 1 : n - 1)) % n;
+  });
+  auto forever = engine::RepeatForever::create(
+      engine::Sequence::create({step, engine::DelayTime::create(kSlideFrameTime)}));
+  forever->setTag(kSlideTag);
+  runAction(forever);
 }
 
 void GameLronChain::pauseSlide() {
   length = moveLenght;
   stopAllActions();
   sliding_ = false;
+  // The chain shows its first picture again, cut to the length it keeps.
+  showLength();
+}
+
+void GameLronChain::showLength() {
+  setTexture(pic_);
+  setTextureRect(engine::Rect{{0, 0}, {width, std::max(0.0f, moveLenght)}});
 }
 
 void GameLronChain::setLengthWithRun(float change) {
   moveLenght = length + change;
-  setTextureRect(engine::Rect{{0, 0}, {width, std::max(0.0f, moveLenght)}});
-  if (!prepared_) return;
-  cutFrames();
-  // A running slide takes the new cut at once.
-  if (sliding_) resumeSlide(slideUp_);
+  if (prepared_) cutFrames();
+  if (!sliding_) {
+    showLength();
+    return;
+  }
+  // The frame on show now takes the new cut; the slide runs on.
+  const int n = int(sfTable.size());
+  setSpriteFrame(sfTable[size_t((shown_ + (slideUp_ ? n - 1 : 1)) % n)]);
 }

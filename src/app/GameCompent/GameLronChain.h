@@ -1,7 +1,7 @@
 #pragma once
 // An iron chain of variable length: it shows the top `length` pixels of its picture
-// (upright, or turned a quarter when laid across) and slides through eight frames while
-// the device it hangs from moves.
+// (upright, or turned a quarter when laid across) and slides through eight frames, 0.2 s
+// each, while the device it hangs from moves; a pause shows its first picture again.
 #include <string>
 #include <vector>
 
@@ -31,9 +31,13 @@ class GameLronChain : public engine::Sprite {
 
  private:
   void cutFrames();
+  // Shows the first picture cut to the running length.
+  void showLength();
   std::string pic_;
   std::vector<engine::Ptr<engine::SpriteFrame>> sfTable;
   bool prepared_ = false;
   bool sliding_ = false;
   bool slideUp_ = true;
+  // The slide frame shown next.
+  int shown_ = 0;
 };
