@@ -287,4 +287,81 @@ TEST_F(LevelPass, StoredProgressPastTheLastSceneEntersScene7sLastLevel) {
   EXPECT_EQ(playableLevel(1000, 3).level, 3);
 }
 
+// ---- the hand-over to the next level ----
+
+class HandOver : public LevelPass {
+ protected:
+  // Enters the level, waits for its start and ends its walk at the route's end point.
+  void passStartedLevel(int scene, int level) {
+    ASSERT_TRUE(game.enterPlay(scene, level));
+    ASSERT_TRUE(game.app->runUntil([] { return registry().gameMaster->gameType == EnumGameRunType::Game_THROUGHBLOCK; }, 20));
+    walker = registry().gamePlayer;
+    walker->setPosition({1227, 175});
+    registry().gameMaster->pauseAll();
+    registry().gameMaster->AllGameRoadTabel.clear();
+    walker->updateState();
+    game.app->step(1);
+    ASSERT_FALSE(walker->isWalking()) << "the pass ran";
+  }
+  static bool hasCell(int col, int row) {
+    const auto& grid = registry().RoadGridTable;
+    auto column = grid.find(col);
+    return column != grid.end() && column->second.count(row) > 0;
+  }
+  static GameMaster& master() { return *registry().gameMaster; }
+  engine::Ptr<GamePlayer> walker;
+};
+
+TEST_F(HandOver, TheWalkerWalksBackInTwoSecondsThePassedLevelIsClearedAndTheNextIsBuiltAndStarted) {
+  passStartedLevel(1, 2);
+  EXPECT_EQ(master().gameType, EnumGameRunType::Game_ISCHANGELEVEL) << "the fast scroll";
+  EXPECT_NE(registry().gameControllerScheduleID, 0u);
+  EXPECT_TRUE(hasCell(8, 4)) << "1-2's slope";
+  game.app->step(119);
+  EXPECT_GT(walker->getPositionX(), 107);
+  EXPECT_EQ(walker->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk) << "it runs on the spot";
+  EXPECT_TRUE(hasCell(8, 4)) << "cleared only at the end of the walk back";
+  game.app->step(1);
+  EXPECT_EQ(walker->getPosition(), kStart);
+  EXPECT_TRUE(registry().RoadGridTable.empty());
+  EXPECT_TRUE(registry().RoadBlockTable.empty());
+  game.app->step(4);
+  EXPECT_EQ(master().gameType, EnumGameRunType::Game_ISCHANGELEVEL);
+  game.app->step(1);
+  EXPECT_EQ(master().gameType, EnumGameRunType::Game_RUNING) << "125 fast frames cross one screen";
+  EXPECT_TRUE(hasCell(4, 4)) << "1-3's field is built";
+  game.app->step(444);
+  EXPECT_EQ(master().gameType, EnumGameRunType::Game_RUNING);
+  game.app->step(1);
+  EXPECT_EQ(master().gameType, EnumGameRunType::Game_THROUGHBLOCK);
+  EXPECT_TRUE(master().m_isTouchEnable);
+  EXPECT_EQ(registry().gameMainControlLevel, 3);
+  EXPECT_EQ(walker->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Idle);
+  EXPECT_EQ(walker->getPosition(), kStart);
+  EXPECT_TRUE(hasCell(4, 4));
+}
+
+TEST_F(HandOver, AtAHundredAndTwentyFramesASecondTheClearingStillComesBeforeTheBuild) {
+  passStartedLevel(1, 2);
+  engine::Director::get().setFrameNs(1'000'000'000 / 120);
+  game.app->step(125);
+  ASSERT_TRUE(hasCell(4, 4)) << "built after 125 fast frames, well before the walk back ends";
+  game.app->step(120);
+  EXPECT_EQ(walker->getPosition(), kStart);
+  EXPECT_TRUE(hasCell(4, 4)) << "the end of the walk back clears nothing more";
+  ASSERT_TRUE(game.app->runUntil([] { return registry().gameMaster->gameType == EnumGameRunType::Game_THROUGHBLOCK; }, 10));
+  EXPECT_TRUE(hasCell(4, 4));
+  EXPECT_EQ(registry().gameMainControlLevel, 3);
+}
+
+TEST_F(HandOver, AScenesLastLevelRunsOnIntoTheNextScenesFirstLevel) {
+  passStartedLevel(1, 5);
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curScene", 0), 2);
+  ASSERT_TRUE(game.app->runUntil([] { return registry().gameMaster->gameType == EnumGameRunType::Game_THROUGHBLOCK; }, 60));
+  EXPECT_EQ(registry().gameMainControlScene, 2);
+  EXPECT_EQ(registry().gameMainControlLevel, 1);
+  EXPECT_FALSE(registry().RoadGridTable.empty());
+  EXPECT_EQ(walker->getPosition(), kStart);
+}
+
 }  // namespace

@@ -134,12 +134,11 @@ void GamePlayer::GamePass() {
     return;
   }
 
-  // The next level: the walker is back at its start and the old level's data are
-  // cleared before the scroll builds the next field.
+  // The strips lead on to the next level; the walking strip is the one that acts.
   if (scene) {
-    setPosition(gameData.GameShowGirlPoint.startPoint);
-    scene->resetGamePlayerData();
-    scene->openAllSchedule();
+    const List<engine::Ptr<GameBGLayer>> strips = scene->bgTabel;
+    for (int i = strips.first(); i <= strips.last(); ++i)
+      if (strips[i]) strips[i]->removeAndAddData();
   }
 }
 
