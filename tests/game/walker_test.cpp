@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <engine/audio/Audio.h>
 #include <engine/director/Director.h>
+#include <engine/host/HostLog.h>
 #include <engine/input/Menu.h>
 #include <engine/scene/Scene.h>
 #include <engine/scene/Sprite.h>
@@ -17,6 +19,8 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "Layers/GameChoose.h"
+#include "Layers/GameOptionLayer.h"
+#include "Layers/TestRoadLineLayer.h"
 #include "scenes/GameScene.h"
 #include "support/BootedGame.h"
 #include "support/GameFixture.h"
@@ -86,6 +90,41 @@ TEST_F(WalkerTest, ALongFrameEndsOnTheSegmentsEndAndAPointOnTheSpotCostsOneFrame
   EXPECT_NEAR(walker->getPosition().y, 235, 0.01);
 }
 
+TEST_F(WalkerTest, TheFirstFrameJudgesOnceAndHidesTheBagButtonOutsideTheSpecialLastLevels) {
+  const struct {
+    int scene, level;
+    bool hidden;
+  } cases[] = {{2, 1, true}, {500, 2, true}, {500, 3, false}, {1000, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
+    engine::KeyValueStore::get().setInt("curScene", c.scene);
+    engine::KeyValueStore::get().setInt("curLevel", c.level);
+    gameScene().isPerFectJudge = false;
+    gameScene().buttonbag->setVisible(true);
+    master().AllGameRoadTabel = {{347, 175}};
+    walker->setPosition(kStart);
+    walker->resetGamePlayer();
+    walker->PlayerGoTarget(1.0 / 60);
+    EXPECT_TRUE(gameScene().isPerFectJudge);
+    EXPECT_EQ(gameScene().buttonbag->isVisible(), !c.hidden);
+    gameScene().buttonbag->setVisible(true);
+    walker->PlayerGoTarget(1.0 / 60);
+    EXPECT_TRUE(gameScene().buttonbag->isVisible()) << "judged once a walk";
+  }
+}
+
+TEST_F(WalkerTest, LeavingThePlaySceneDuringTheWalkEndsItWithoutAPass) {
+  engine::KeyValueStore::get().setInt("curLevel", 2);
+  walk({{347, 175}});
+  app().step(30);
+  ASSERT_TRUE(walker->isWalking());
+  auto other = engine::Scene::create();
+  engine::Director::get().replaceScene(other);
+  app().step(300);
+  EXPECT_FALSE(walker->isWalking());
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curLevel", 0), 2);
+}
+
 TEST_F(WalkerTest, WhileAShowRunsTheWalkerNeitherMovesNorStartsASegment) {
   gameScene().isPerFectJudge = true;
   gameScene().GuangqiuAction = true;
@@ -143,6 +182,38 @@ TEST_F(WalkerTest, TheCostumeIsTheStoredOneExceptInScene500) {
   }
 }
 
+// The movements the walker's armature starts over `frames` frames, with the frame (from
+// 1) in which each started. Without costume data every movement lasts 1 s.
+std::vector<std::pair<int, std::string>> movementsOver(engine::headless::HeadlessApp& app, GamePlayer& walker,
+                                                       int frames) {
+  std::vector<std::pair<int, std::string>> seen;
+  std::string last = walker.playerSprite->getAnimation().currentMovement();
+  for (int i = 1; i <= frames; ++i) {
+    app.step(1);
+    const std::string& now = walker.playerSprite->getAnimation().currentMovement();
+    if (now != last) seen.emplace_back(i, now);
+    last = now;
+  }
+  return seen;
+}
+
+TEST_F(WalkerTest, StandingRunsTheIdleCycleWithItsHoldsAndRunningStopsIt) {
+  app().step(5);  // past the first start, which sets the walker running
+  walker->stopAction();
+  using Seen = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(movementsOver(app(), *walker, 600),
+            (Seen{{60, "XZzhuatou"}, {240, "XZzuoxia"}, {300, "XZzuoxiaXZ"}, {480, "XZzhanqi"}, {540, "XZzhuatou"}}))
+      << "a hold keeps a movement 3 s, then its next completion moves on";
+  EXPECT_FALSE(walker->isSwitchIdldMode) << "in the hold after the second scratch";
+  walker->playAction();
+  EXPECT_EQ(walker->playerSprite->getAnimation().currentMovement(), "paobu");
+  EXPECT_EQ(movementsOver(app(), *walker, 300), Seen{}) << "no cycle while running";
+  EXPECT_FALSE(walker->isSwitchIdldMode) << "the hold was cancelled, not ended";
+  walker->stopAction();
+  EXPECT_EQ(walker->playerSprite->getAnimation().currentMovement(), "XZ");
+  EXPECT_EQ(movementsOver(app(), *walker, 60), (Seen{{60, "XZzhuatou"}})) << "standing frees the cycle";
+}
+
 TEST(WalkerIdleCycle, RunsThroughTheStandingMovementsAndBackToScratching) {
   const std::vector<std::string> order = {"paobu", "XZ", "XZzhuatou", "XZzuoxia", "XZzuoxiaXZ", "XZzhanqi"};
   const std::vector<std::string> next = {"XZ", "XZzhuatou", "XZzuoxia", "XZzuoxiaXZ", "XZzhanqi", "XZzhuatou"};
@@ -186,6 +257,13 @@ class LevelPass : public ::testing::Test {
     });
     return found.empty() ? nullptr : found.front();
   }
+  // The level texts of the host events sent so far.
+  static std::vector<std::string> levelEvents() {
+    std::vector<std::string> texts;
+    for (const auto& e : engine::host::HostLog::get().entries())
+      if (e.method == "callStaticMethod" && e.args.size() == 3 && e.args[0] == "CreateEvent") texts.push_back(e.args[2]);
+    return texts;
+  }
   bool onStartScreen() const {
     return !game.app->findAll([](const engine::Node& n) { return dynamic_cast<const GameChoose*>(&n); }).empty();
   }
@@ -220,8 +298,11 @@ TEST_F(LevelPass, StoresTheProgressByTheTable) {
 TEST_F(LevelPass, TheSpecialScenesLastLevelsWriteNoProgressKey) {
   for (int scene : {500, 1000}) {
     SCOPED_TRACE(scene);
+    const int passes = engine::KeyValueStore::get().getInt("isfullpass", 0);
     passLevel(scene, 3, 4, 2);
     auto& store = engine::KeyValueStore::get();
+    EXPECT_EQ(store.getInt("isfullpass", 0), passes + 1);
+    EXPECT_EQ(levelEvents().back(), "Level_" + std::to_string(scene) + "_3");
     EXPECT_EQ(store.getInt("curScene", 0), scene);
     EXPECT_EQ(store.getInt("curLevel", 0), 3);
     EXPECT_EQ(store.getInt("maxScene", 0), 4);
@@ -230,6 +311,51 @@ TEST_F(LevelPass, TheSpecialScenesLastLevelsWriteNoProgressKey) {
     EXPECT_EQ(registry().gamePlayer->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Idle);
     EXPECT_EQ(registry().gameControllerScheduleID, 0u);
   }
+}
+
+TEST_F(LevelPass, ClearsWhatTheNextLevelMustNotInheritAndSendsThePassedLevel) {
+  ASSERT_TRUE(game.enterPlay(1, 2));
+  GameRegistry& reg = registry();
+  GameScene& s = *reg.gameScene;
+  ASSERT_NE(reg.oplayer, nullptr);
+  s._guideLooperLine = {{107, 175}};
+  s._FindSprite->setVisible(true);
+  s._FindSpriteVisible = true;
+  reg.oplayer->_PowerTable = {2};
+  auto node = engine::Node::create();
+  for (auto* list : {&s.CluesTable, &s.SpecialTishi, &s.JiguanPicture}) list->pushlast(node);
+  s.SpecialControl.pushlast(JiguanInfo{});
+  s.SpecialBeControl.pushlast(GridInfoMap{});
+  auto grown = engine::Sprite::create();
+  s.AllLayerControl->addChild(grown);
+  s.specialShengZhangTable.pushlast(grown);
+  reg.SpecialBlockTable[1] = nullptr;
+  reg.RoadSpecialAllBlockTable.emplace_back();
+  reg.testRoadLineLayer->setRoadPointTable({{107, 175}});
+  s._fengsprite->setVisible(false);
+
+  reg.gamePlayer->GamePass();
+  EXPECT_EQ(levelEvents().back(), "Level_1_2");
+  EXPECT_TRUE(s._guideLooperLine.empty());
+  EXPECT_FALSE(s._FindSprite->isVisible());
+  EXPECT_FALSE(s._FindSpriteVisible);
+  EXPECT_TRUE(reg.oplayer->_PowerTable.empty());
+  for (auto* list : {&s.CluesTable, &s.SpecialTishi, &s.JiguanPicture, &s.specialShengZhangTable})
+    EXPECT_TRUE(list->empty());
+  EXPECT_TRUE(s.SpecialControl.empty());
+  EXPECT_TRUE(s.SpecialBeControl.empty());
+  EXPECT_EQ(grown->getParent(), nullptr) << "the grown sprite is taken off the landscape";
+  EXPECT_TRUE(reg.SpecialBlockTable.empty());
+  EXPECT_TRUE(reg.RoadSpecialAllBlockTable.empty());
+  EXPECT_FALSE(reg.testRoadLineLayer->roadTabel.has_value());
+  EXPECT_TRUE(s._fengsprite->isVisible()) << "the wind blows on in scene 1";
+
+  ASSERT_TRUE(game.enterPlay(1, 5));
+  const engine::Ptr<engine::Sprite> wind = registry().gameScene->_fengsprite;
+  ASSERT_NE(wind, nullptr);
+  registry().gamePlayer->GamePass();
+  EXPECT_EQ(registry().gameScene->_fengsprite, nullptr) << "scene 2 has no wind";
+  EXPECT_EQ(wind->getParent(), nullptr);
 }
 
 TEST_F(LevelPass, TheGamesEndShowsTheFinalPictureAndItsTouchFadesTheMusicIntoTheStartScreen) {
@@ -244,9 +370,12 @@ TEST_F(LevelPass, TheGamesEndShowsTheFinalPictureAndItsTouchFadesTheMusicIntoThe
   EXPECT_NE(registry().gamePlayer->musicChangeID, 0u);
   game.app->tap({100, 100});  // a second touch starts nothing more
   game.app->advance(1.0);
+  EXPECT_NEAR(engine::Audio::get().getMusicVolume(), 0.5, 0.02) << "the music fades out over 2 s";
   EXPECT_FALSE(onStartScreen());
   game.app->advance(1.2 + 1.6);
   EXPECT_TRUE(onStartScreen());
+  EXPECT_EQ(engine::Audio::get().currentMusic(), "xisai_sound.mp3");
+  EXPECT_EQ(engine::Audio::get().getMusicVolume(), 1.0f) << "the start screen's music is heard";
 }
 
 TEST_F(LevelPass, TheCemeteryPicturesTouchLeadsToTheStartScreenAfterTwoSeconds) {

@@ -210,6 +210,10 @@ void GamePlayer::showEndPicture(int kind) {
             engine::Director::get().scheduler().unschedule(*id);
             *id = 0;
             if (auto player = weakSelf.lock()) player->musicChangeID = 0;
+            // The volume belongs to the music channel: the faded track goes and the full
+            // volume comes back, or the start screen's music would play unheard.
+            engine::Audio::get().stopMusic();
+            engine::Audio::get().setMusicVolume(1);
             openStartScreen();
           },
           0);
