@@ -18,6 +18,8 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "GameData/GameDataTable.h"
+#include "Layers/BlockBagLayer.h"
 #include "Layers/GameChoose.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/TestRoadLineLayer.h"
@@ -199,8 +201,10 @@ std::vector<std::pair<int, std::string>> movementsOver(engine::headless::Headles
 
 TEST_F(WalkerTest, StandingRunsTheIdleCycleWithItsHoldsAndRunningStopsIt) {
   app().step(5);  // past the first start, which sets the walker running
-  walker->stopAction();
   using Seen = std::vector<std::pair<int, std::string>>;
+  ASSERT_EQ(walker->playerSprite->getAnimation().currentMovement(), "paobu");
+  EXPECT_EQ(movementsOver(app(), *walker, 120), Seen{}) << "the run goes on: no cycle while running";
+  walker->stopAction();
   EXPECT_EQ(movementsOver(app(), *walker, 600),
             (Seen{{60, "XZzhuatou"}, {240, "XZzuoxia"}, {300, "XZzuoxiaXZ"}, {480, "XZzhanqi"}, {540, "XZzhuatou"}}))
       << "a hold keeps a movement 3 s, then its next completion moves on";
@@ -277,6 +281,7 @@ TEST_F(LevelPass, StoresTheProgressByTheTable) {
       {2, 3, 2, 3, 2, 4, 2, 4},  // within the furthest scene
       {2, 5, 2, 3, 3, 1, 3, 1},
       {4, 2, 4, 2, 4, 3, 4, 3},
+      {5, 2, 5, 2, 6, 1, 6, 1},
       {500, 1, 4, 2, 500, 2, 4, 2},
       {1000, 2, 4, 2, 1000, 3, 4, 2},
   };
@@ -358,6 +363,24 @@ TEST_F(LevelPass, ClearsWhatTheNextLevelMustNotInheritAndSendsThePassedLevel) {
   EXPECT_EQ(wind->getParent(), nullptr);
 }
 
+TEST_F(LevelPass, TheChristmasSceneKeepsTheFoundBlocksForItsNextLevelOtherScenesEmptyTheBag) {
+  for (int scene : {500, 1}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(game.enterPlay(scene, 1));
+    BlockBagLayer& bag = *registry().blockbaglayer;
+    for (int i = 1; i <= 2; ++i) {
+      auto record = std::make_shared<GameDataTable>();
+      record->BlockType = BlockTypeEnum::Block_Square;
+      record->BlockMassType = BlockMassTypeEnum::Block_Stone_Mass;
+      record->material = "stone";
+      record->blockIndex = i;
+      bag.addBagList(record);
+    }
+    registry().gamePlayer->GamePass();
+    EXPECT_EQ(bag._BlockData.getSize(), scene == 500 ? 2 : 0);
+  }
+}
+
 TEST_F(LevelPass, TheGamesEndShowsTheFinalPictureAndItsTouchFadesTheMusicIntoTheStartScreen) {
   passLevel(7, 5, 7, 5);
   auto& store = engine::KeyValueStore::get();
@@ -395,6 +418,17 @@ TEST_F(LevelPass, TheChristmasPicturesButtonLeadsToTheStartScreen) {
            menu->getParent()->getLocalZOrder() == 999999999999LL;
   });
   ASSERT_EQ(items.size(), 1u);
+  // The picture hangs 54 px and the button's centre 410 px below the backdrop's top.
+  engine::Node* backdrop = endLayerPicture("againBg.png");
+  engine::Node* picture = endLayerPicture("ChirsFinal.png");
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(picture, nullptr);
+  const float top = backdrop->getBoundingBox().getMaxY();
+  EXPECT_FLOAT_EQ(picture->getBoundingBox().getMaxY(), top - 54);
+  EXPECT_FLOAT_EQ(picture->getBoundingBox().getMidX(), backdrop->getBoundingBox().getMidX());
+  EXPECT_FLOAT_EQ(items.front()->convertToWorldSpace({items.front()->getContentSize().width / 2,
+                                                      items.front()->getContentSize().height / 2}).y,
+                  top - 410);
   game.app->tap({100, 100});
   game.app->advance(2.0);
   EXPECT_FALSE(onStartScreen()) << "a touch beside the button does nothing";
