@@ -261,12 +261,12 @@ class LevelPass : public ::testing::Test {
     });
     return found.empty() ? nullptr : found.front();
   }
-  // The level texts of the host events sent so far.
-  static std::vector<std::string> levelEvents() {
-    std::vector<std::string> texts;
+  // The level text of the last host event sent, or "" before any.
+  static std::string lastLevelEvent() {
+    std::string text;
     for (const auto& e : engine::host::HostLog::get().entries())
-      if (e.method == "callStaticMethod" && e.args.size() == 3 && e.args[0] == "CreateEvent") texts.push_back(e.args[2]);
-    return texts;
+      if (e.method == "callStaticMethod" && e.args.size() == 3 && e.args[0] == "CreateEvent") text = e.args[2];
+    return text;
   }
   bool onStartScreen() const {
     return !game.app->findAll([](const engine::Node& n) { return dynamic_cast<const GameChoose*>(&n); }).empty();
@@ -307,7 +307,7 @@ TEST_F(LevelPass, TheSpecialScenesLastLevelsWriteNoProgressKey) {
     passLevel(scene, 3, 4, 2);
     auto& store = engine::KeyValueStore::get();
     EXPECT_EQ(store.getInt("isfullpass", 0), passes + 1);
-    EXPECT_EQ(levelEvents().back(), "Level_" + std::to_string(scene) + "_3");
+    EXPECT_EQ(lastLevelEvent(), "Level_" + std::to_string(scene) + "_3");
     EXPECT_EQ(store.getInt("curScene", 0), scene);
     EXPECT_EQ(store.getInt("curLevel", 0), 3);
     EXPECT_EQ(store.getInt("maxScene", 0), 4);
@@ -340,7 +340,7 @@ TEST_F(LevelPass, ClearsWhatTheNextLevelMustNotInheritAndSendsThePassedLevel) {
   s._fengsprite->setVisible(false);
 
   reg.gamePlayer->GamePass();
-  EXPECT_EQ(levelEvents().back(), "Level_1_2");
+  EXPECT_EQ(lastLevelEvent(), "Level_1_2");
   EXPECT_TRUE(s._guideLooperLine.empty());
   EXPECT_FALSE(s._FindSprite->isVisible());
   EXPECT_FALSE(s._FindSpriteVisible);
