@@ -6,6 +6,7 @@
 #include <engine/director/Transition.h>
 #include <engine/host/HostLog.h>
 #include <engine/scene/Scene.h>
+#include <engine/store/KeyValueStore.h>
 
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
@@ -26,6 +27,16 @@ void openTheLogoEndLayer() {
   engine::Scene* running = engine::Director::get().getRunningScene();
   if (!running) return;
   running->addChild(LoadingLayer::create(), 0);
+}
+
+void openLevelMap() {
+  engine::KeyValueStore& store = engine::KeyValueStore::get();
+  const int scene = store.getInt("maxScene", 1);
+  store.setInt("curScene", scene);
+  store.setInt("curLevel", store.getInt("maxLevel", 1));
+  store.flush();
+  loadCostumeForScene(scene);
+  openTheLogoEndLayer();
 }
 
 void openGameScene() {

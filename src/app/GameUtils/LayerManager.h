@@ -9,6 +9,12 @@
 // Nothing when no scene runs.
 void openTheLogoEndLayer();
 
+// The start screen's level map button: the way from the start screen to a level of the
+// player's choice. It enters play at the furthest level reached, as the start button
+// does: the level is stored and flushed, its scene's costume loaded and the loading
+// screen laid over the running scene.
+void openLevelMap();
+
 // Makes the registry anew (the current scene, level and spirit count read from the
 // store again), builds a new play scene on it and fades to it through black in 1.5 s.
 void openGameScene();
