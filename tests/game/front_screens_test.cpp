@@ -341,13 +341,18 @@ TEST(StartScreen, TheContentGoesTwoSecondsAfterTheStartWhilePlayIsStillLoading) 
   ASSERT_TRUE(game.app->runUntil([] { return registry().gameScene != nullptr; }, 5));
 }
 
-TEST(StartScreen, NoTouchReachesAStartScreenWhileItFadesIn) {
+TEST(StartScreen, AStartScreenFadingInPlaysAtFullVolumeAndTakesNoTouchUntilItIsIn) {
   Game game;
   ASSERT_TRUE(game.boot());
-  // A way home: a new start screen in a scene of its own, faded in.
+  // A way home after the game's end, whose picture faded the music out: a new start
+  // screen in a scene of its own, faded in, plays its music at full volume again.
+  engine::Audio::get().playMusic("Scene_7.mp3", true);
+  engine::Audio::get().setMusicVolume(0);
   auto home = engine::Scene::create();
   auto start = GameChoose::create();
   home->addChild(start);
+  EXPECT_EQ(engine::Audio::get().currentMusic(), "xisai_sound.mp3");
+  EXPECT_EQ(engine::Audio::get().getMusicVolume(), 1);
   engine::Director::get().replaceScene(home, engine::Transition::fade(1.5));
   game.app->step(1);
   ASSERT_TRUE(engine::Director::get().isInTransition());
