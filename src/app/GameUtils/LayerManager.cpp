@@ -29,16 +29,6 @@ void openTheLogoEndLayer() {
   running->addChild(LoadingLayer::create(), 0);
 }
 
-void openLevelMap() {
-  engine::KeyValueStore& store = engine::KeyValueStore::get();
-  const int scene = store.getInt("maxScene", 1);
-  store.setInt("curScene", scene);
-  store.setInt("curLevel", store.getInt("maxLevel", 1));
-  store.flush();
-  loadCostumeForScene(scene);
-  openTheLogoEndLayer();
-}
-
 void openGameScene() {
   // A play scene still running keeps no timer past its registry: their ids go with it.
   GameRegistry& old = registry();
@@ -62,6 +52,16 @@ void CameraMove(float pointx, float pointy) {
       engine::Sequence::create(
           {engine::MoveBy::create(kZoomInSeconds, offset), engine::MoveBy::create(kZoomOutSeconds, -offset)}),
   }));
+}
+
+void openLevelMap() {
+  engine::KeyValueStore& store = engine::KeyValueStore::get();
+  const int scene = store.getInt("maxScene", 1);
+  store.setInt("curScene", scene);
+  store.setInt("curLevel", store.getInt("maxLevel", 1));
+  store.flush();
+  loadCostumeForScene(scene);
+  openTheLogoEndLayer();
 }
 
 void registerEntryGlobals() {

@@ -9,12 +9,6 @@
 // Nothing when no scene runs.
 void openTheLogoEndLayer();
 
-// The start screen's level map button: the way from the start screen to a level of the
-// player's choice. It enters play at the furthest level reached, as the start button
-// does: the level is stored and flushed, its scene's costume loaded and the loading
-// screen laid over the running scene.
-void openLevelMap();
-
 // Makes the registry anew (the current scene, level and spirit count read from the
 // store again), builds a new play scene on it and fades to it through black in 1.5 s.
 void openGameScene();
@@ -23,6 +17,12 @@ void openGameScene();
 // point towards the screen's centre, then back to scale 1 and its place in 0.25 s. Does
 // nothing without a play scene.
 void CameraMove(float pointx, float pointy);
+
+// The start screen's level map button: the way from the start screen to a level of the
+// player's choice. It enters play at the furthest level reached, as the start button
+// does: the level is stored and flushed, its scene's costume loaded and the loading
+// screen laid over the running scene.
+void openLevelMap();
 
 // Registers openTheLogoEndLayer under its name for the host, which calls it when the
 // pre-level video has ended.
