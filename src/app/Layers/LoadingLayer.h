@@ -23,13 +23,12 @@ class LoadingLayer : public engine::Layer {
   // The progress bar, from 0 % up to 100 % at the last completion.
   engine::Ptr<engine::ProgressBar> SliderBar;
 
-  // Counts the pictures of a scene's lists, then requests them all in this one call.
-  // A scene without lists has nothing to wait for: play is entered at once.
-  void loadDataFromScene(int scene);
-
  protected:
   void initlayer();
   void initSliderBar();
+  // Counts the pictures of a scene's lists, then requests them all in this one call.
+  // A scene without lists has nothing to wait for: play is entered at once.
+  void loadDataFromScene(int scene);
 
  private:
   void onPictureLoaded();
