@@ -206,12 +206,12 @@ TEST(StartScreen, TheStartButtonLoadsTheCostumeOfTheSceneItEnters) {
     int maxScene, maxLevel, costume;
     int loaded, unloaded;
   };
-  const int spec = GamePlayerTypeEnum::Game_Player_Type_Spec;
+  const int christmas = GamePlayerTypeEnum::Game_Player_Type_Spec;
   const Row rows[] = {
-      {1, 1, 3, 3, spec},
+      {1, 1, 3, 3, christmas},
       // After the game's end the furthest level is 7-5, and start replays it.
-      {7, 5, 4, 4, spec},
-      {500, 2, 3, spec, 3},
+      {7, 5, 4, 4, christmas},
+      {500, 2, 3, christmas, 3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("max " + std::to_string(row.maxScene) + "-" + std::to_string(row.maxLevel));
@@ -222,7 +222,7 @@ TEST(StartScreen, TheStartButtonLoadsTheCostumeOfTheSceneItEnters) {
     store.setInt("maxLevel", row.maxLevel);
     store.setInt("gamePlayerType", row.costume);
     ASSERT_TRUE(game.boot());
-    DirectorUtils::addPlayerCache(spec);
+    DirectorUtils::addPlayerCache(christmas);
     press(game, *startScreenOf(game.running())->button_start);
     EXPECT_EQ(store.getInt("curScene"), row.maxScene);
     EXPECT_EQ(store.getInt("curLevel"), row.maxLevel);
