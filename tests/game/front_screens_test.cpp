@@ -313,11 +313,18 @@ TEST(StartScreen, TheFaqButtonAsksTheHostSilentlyAndTheMapButtonKeepsTheMusic) {
   EXPECT_TRUE(start->menu->isVisible());
   EXPECT_FALSE(start->istouch);
 
+  // The level map replaces the scene at once; the music goes on and no key is stored.
+  const size_t storedKeys = engine::KeyValueStore::get().entries().size();
   press(game, *start->button_right_4);
+  game.app->step(1);
+  EXPECT_EQ(game.running()->getName(), "map");
+  EXPECT_FALSE(engine::Director::get().isInTransition());
   EXPECT_EQ(audio.log().count(engine::AudioCall::PlayEffect, "button_sound.mp3"), 1u);
   EXPECT_EQ(audio.log().count(engine::AudioCall::PlayMusic), 0u);
   EXPECT_EQ(audio.currentMusic(), "xisai_sound.mp3");
   EXPECT_TRUE(audio.isMusicPlaying());
+  EXPECT_EQ(engine::KeyValueStore::get().entries().size(), storedKeys);
+  EXPECT_FALSE(engine::KeyValueStore::get().contains("curScene"));
   EXPECT_FALSE(start->istouch);
 }
 

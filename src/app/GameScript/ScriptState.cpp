@@ -27,7 +27,9 @@
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameChoose.h"
 #include "Layers/LoadingLayer.h"
+#include "Layers/News.h"
 #include "Layers/PlayerBlockLayer.h"
+#include "Layers/ScrollMapLayer.h"
 
 using nlohmann::ordered_json;
 
@@ -221,6 +223,38 @@ ordered_json logState() {
   return log;
 }
 
+// The level map of the running scene, or null when none shows.
+ordered_json mapState() {
+  engine::Scene* scene = engine::Director::get().getRunningScene();
+  const auto* layer = scene ? dynamic_cast<const ScrollMapLayer*>(scene->getChildByName("map").get()) : nullptr;
+  if (!layer || !layer->map) return nullptr;
+  const int spirits = engine::KeyValueStore::get().getInt("jinglingNum", 0);
+  ordered_json open = ordered_json::array();
+  ordered_json buttons = ordered_json::array();
+  for (int i = 1; i <= ScrollMapLayer::kButtonCount; ++i) {
+    if (layer->isPressable(i, spirits)) open.push_back(i);
+    const LevelPoint& p = layer->levelpoint[static_cast<size_t>(i)];
+    const auto& button = layer->button_list[static_cast<size_t>(i)];
+    buttons.push_back({{"number", i},
+                       {"scene", p.scene},
+                       {"level", p.level},
+                       {"picture", button ? button->pictureName() : ""},
+                       {"marker", layer->marker_list[static_cast<size_t>(i)] != nullptr}});
+  }
+  ordered_json out;
+  out["unlocked"] = layer->levelnum;
+  out["open"] = open;
+  // The screen point of the map picture's bottom-left corner, and its scale.
+  out["x"] = layer->bgOrigin.x;
+  out["y"] = layer->bgOrigin.y;
+  out["scale"] = layer->map->getScale();
+  out["pressed"] = layer->Id ? ordered_json(*layer->Id) : ordered_json(nullptr);
+  out["alive"] = layer->_TouchSprite;
+  out["news"] = layer->news ? ordered_json(layer->news->picId) : ordered_json(nullptr);
+  out["buttons"] = buttons;
+  return out;
+}
+
 bool isNumber(const nlohmann::json& v) { return v.is_number(); }
 
 bool sameValue(const ordered_json& a, const nlohmann::json& b) {
@@ -327,6 +361,7 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["walker"] = walkerState();
   s["hud"] = ordered_json::object();
   s["devices"] = devicesState();
+  s["map"] = mapState();
   s["log"] = logState();
   return s;
 }

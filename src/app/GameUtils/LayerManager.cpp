@@ -5,6 +5,8 @@
 #include <engine/director/Director.h>
 #include <engine/director/Transition.h>
 #include <engine/host/HostLog.h>
+#include <engine/host/PimVideo.h>
+#include <engine/scene/Layer.h>
 #include <engine/scene/Scene.h>
 #include <engine/store/KeyValueStore.h>
 
@@ -13,6 +15,7 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "Layers/LoadingLayer.h"
+#include "Layers/ScrollMapLayer.h"
 #include "MyApp.h"
 #include "scenes/GameScene.h"
 
@@ -55,13 +58,30 @@ void CameraMove(float pointx, float pointy) {
 }
 
 void openLevelMap() {
+  auto scene = engine::Scene::create();
+  scene->setName("map");
+  scene->addChild(ScrollMapLayer::create());
+  engine::Director& director = engine::Director::get();
+  if (director.getRunningScene())
+    director.replaceScene(scene);
+  else
+    director.runWithScene(scene);
+}
+
+void startLevelVideo(int scene, int level) {
   engine::KeyValueStore& store = engine::KeyValueStore::get();
-  const int scene = store.getInt("maxScene", 1);
   store.setInt("curScene", scene);
-  store.setInt("curLevel", store.getInt("maxLevel", 1));
+  store.setInt("curLevel", level);
   store.flush();
   loadCostumeForScene(scene);
-  openTheLogoEndLayer();
+  engine::Scene* running = engine::Director::get().getRunningScene();
+  if (!running) return;
+  auto cover = engine::Layer::create();
+  cover->setName("videoLayer");
+  running->addChild(cover);
+  auto video = engine::host::PimVideo::getInstance();
+  cover->addChild(video);
+  video->showTheMainLayer();
 }
 
 void registerEntryGlobals() {
