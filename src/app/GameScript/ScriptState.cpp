@@ -198,7 +198,18 @@ ordered_json devicesState() {
       for (const auto& [c, cell] : rows) cells.push_back({r, c});
     for (const auto* tray : {&info->leftLever, &info->rightLever})
       for (const GridRC& rc : *tray) cells.push_back({rc.r, rc.c});
-    devices.push_back({{"key", key}, {"type", info->type}, {"kind", deviceKind(info->type)}, {"cells", cells}});
+    ordered_json device = {{"key", key}, {"type", info->type}, {"kind", deviceKind(info->type)}, {"cells", cells}};
+    // Where a lever's trays stand (their steps) and a pulley's platforms (their rows).
+    if (info->type == BlockMassTypeEnum::Block_Lever_Mass)
+      device["tilt"] = {{"left", info->leftLeverIndex}, {"right", info->rightLeverIndex}};
+    if (info->type == BlockMassTypeEnum::Block_Pulley_Mass) {
+      auto row = [](const std::vector<gridInfo>& side) -> ordered_json {
+        if (side.empty() || !side.front().rcTable) return nullptr;
+        return side.front().rcTable->c;
+      };
+      device["shift"] = {{"left", row(info->leftPulley)}, {"right", row(info->rightPulley)}};
+    }
+    devices.push_back(std::move(device));
   }
   return devices;
 }
