@@ -141,6 +141,8 @@ void GamePlayer::GamePass() {
     scene->resetGamePlayerData();
     scene->openAllSchedule();
   }
+  // No pass leads into level 1-1, the one level without a pause button.
+  if (reg.oplayer && reg.oplayer->button_right) reg.oplayer->button_right->setVisible(true);
 }
 
 void GamePlayer::showEndPicture(int kind) {

@@ -16,6 +16,7 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
+#include "GameScript/ScriptHudState.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -285,7 +286,7 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["bag"] = bagState();
   s["road"] = roadState();
   s["walker"] = walkerState();
-  s["hud"] = ordered_json::object();
+  s["hud"] = buildHudState();
   s["devices"] = devicesState();
   s["log"] = logState();
   return s;
