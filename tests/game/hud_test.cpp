@@ -3,6 +3,7 @@
 // introduction, the pause menu and the materials book, all through the real play scene.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,38 @@ TEST_F(Hud, TheFoundCountCarriesIntoTheTensAndPulsesBothDigits) {
   for (int i = 0; i < 7; ++i) find();
   EXPECT_EQ(counter(), "1 0 / 0 3");
   EXPECT_FALSE(hud().JudgeTheBlockNum());
+}
+
+TEST_F(Hud, AFindsSparkleEndsOnTheCounterAndCountsThere) {
+  startLevel(1, 2);
+  std::function<const engine::Node*(const engine::Node&, const std::string&)> named =
+      [&](const engine::Node& n, const std::string& name) -> const engine::Node* {
+    if (n.getName() == name) return &n;
+    for (const auto& child : n.getChildren())
+      if (const engine::Node* found = named(*child, name)) return found;
+    return nullptr;
+  };
+  const engine::Node* touchable = named(scene(), "Touch1_2_1");
+  ASSERT_TRUE(touchable);
+  tap(centre(*touchable));
+  engine::Vec2 last;
+  bool seen = false;
+  for (int i = 0; i < 120 && registry().blockbaglayer->_BlockData.empty(); ++i) {
+    for (const auto& child : scene().getChildren())
+      if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+          sprite && sprite->pictureName().rfind("shandong_", 0) == 0) {
+        last = sprite->getPosition();
+        seen = true;
+      }
+    game.app->step(1);
+  }
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(registry().blockbaglayer->_BlockData.getSize(), 1);
+  const engine::Vec2 anchor = hud().blocknum->getPosition();
+  // The last frame seen lies at most one frame's way short of the anchor.
+  EXPECT_NEAR(last.x, anchor.x, 20);
+  EXPECT_NEAR(last.y, anchor.y, 20);
+  EXPECT_EQ(counter(), "0 1 / 0 4");
 }
 
 TEST_F(Hud, TheChristmasRowCountsOnFromTheBlocksCarriedInTheBag) {

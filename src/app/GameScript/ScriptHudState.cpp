@@ -65,7 +65,13 @@ ordered_json buildHudState() {
   const GameRegistry& reg = registry();
   ordered_json hud = ordered_json::object();
   const auto& layer = reg.oplayer;
-  if (!layer) return hud;
+  if (!layer) {
+    // Outside play, and in the first moment of a play scene, there is no HUD.
+    for (const char* key : {"row", "counter", "spirits", "found", "total", "spent", "introduction", "pauseButton",
+                            "pauseMenu", "book"})
+      hud[key] = nullptr;
+    return hud;
+  }
   const char* kind = rowName(layer->rowKind());
   hud["row"] = kind ? ordered_json(kind) : ordered_json(nullptr);
   // The row reads left to right; the spirit icon divides the first counter from the
