@@ -432,7 +432,9 @@ TEST_F(Hud, ThePauseMenuCoversPlayUntilResumedAndAPassShowsTheButtonBeneathIt) {
   registry().gamePlayer->GamePass();
   EXPECT_TRUE(hud().button_right->isVisible());
   tap(pause);
-  EXPECT_NE(state()["pauseMenu"], nullptr);
+  int menus = 0;
+  for (const auto& child : scene().getChildren()) menus += child->getName() == "pauseMenu";
+  EXPECT_EQ(menus, 1) << "the button beneath the menu takes no press";
 
   engine::Node* resume = hud().pauseLayer->getChildren().front()->getChildByName("resumeButton").get();
   ASSERT_TRUE(resume);

@@ -8,9 +8,9 @@
 // spirit icon is tapped, and owns the pause button and its menu. No text is drawn:
 // every digit, slash and sign is a picture.
 //
-// Node names, for whoever drives the HUD by touch: the row button "rowButton", the
-// pause button "pauseButton"; on the pause menu ("pauseMenu") "resumeButton",
-// "musicButton", "homeButton" and "bookButton".
+// Node names, for whoever drives the HUD by touch: the row "hudRow" with its button
+// "rowButton" and spirit icon "spiritIcon", the pause button "pauseButton"; on the pause
+// menu ("pauseMenu") "resumeButton", "musicButton", "homeButton" and "bookButton".
 #include <string>
 #include <vector>
 
