@@ -3,6 +3,7 @@
 #include "Layers/GameOptionLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
