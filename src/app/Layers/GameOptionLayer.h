@@ -46,8 +46,9 @@ class GameOptionLayer : public engine::Layer {
   engine::Ptr<engine::Sprite> blocknum_2;
   int blockshiwei = 0;
   int blockgewei = 0;
-  // The level's total of blocks to find (ordinary and Christmas rows).
-  int _maxblocknum = 0;
+  // The level's total of blocks to find (ordinary and Christmas rows); -1 until the
+  // first row is built, so that nothing counts as all found before a level starts.
+  int _maxblocknum = -1;
   // Blocks already in the bag when a Christmas level starts.
   int _addNum = 0;
   // Energy at the start of a cemetery level.
