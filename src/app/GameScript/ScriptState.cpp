@@ -20,6 +20,7 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
+#include "GameScript/ScriptHudState.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -370,7 +371,7 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["bag"] = bagState();
   s["road"] = roadState();
   s["walker"] = walkerState();
-  s["hud"] = ordered_json::object();
+  s["hud"] = buildHudState();
   s["devices"] = devicesState();
   s["map"] = mapState();
   s["log"] = logState();

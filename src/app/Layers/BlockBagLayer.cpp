@@ -21,6 +21,7 @@
 #include "Layers/CloudTeaching.h"
 #include "Layers/GameGuideLooperLayer.h"
 #include "Layers/GameMainTouch.h"
+#include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "scenes/GameScene.h"
 
@@ -164,6 +165,7 @@ void BlockBagLayer::addBagList(std::shared_ptr<GameDataTable> data) {
   }
   _BlockData.pushlast(data);
   GameRegistry& reg = registry();
+  if (reg.oplayer) reg.oplayer->addTheBlockNum();
 
   const int scene = storedScene();
   const int level = storedLevel();
