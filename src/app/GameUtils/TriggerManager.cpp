@@ -1,7 +1,9 @@
 // The trigger dispatcher and the steps its reactions share.
 #include "GameUtils/TriggerManager.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include <engine/action/Instant.h>
 #include <engine/action/Interval.h>
@@ -49,7 +51,29 @@ bool TouchManagerChooseType(const engine::Ptr<engine::Node>& node, engine::Vec2 
   return true;
 }
 
+namespace {
+std::map<std::string, TouchLevelTable, std::less<>>& installedTables() {
+  static std::map<std::string, TouchLevelTable, std::less<>> tables;
+  return tables;
+}
+}  // namespace
+
+void installReactionTable(const std::string& levelKey, TouchLevelTable table) {
+  installedTables()[levelKey] = std::move(table);
+}
+
+void removeReactionTables() { installedTables().clear(); }
+
 namespace trigger {
+
+const TouchInfo* lookup(const std::string& levelKey, const std::string& key) {
+  auto installed = installedTables().find(levelKey);
+  const TouchLevelTable* table =
+      installed != installedTables().end() ? &installed->second : returnTouchTable(levelKey);
+  if (!table) return nullptr;
+  auto it = table->find(key);
+  return it != table->end() ? &it->second : nullptr;
+}
 
 engine::Vec2 pointOf(const engine::Node& node) {
   const float parentX = node.getParent() ? node.getParent()->getPositionX() : 0.0f;
@@ -74,11 +98,8 @@ void giveOwnBlock(const engine::Node& node, engine::Vec2 from) {
 
 const TouchInfo* recordOf(const engine::Node& node, const std::string& key, const char* what) {
   const TouchInfo* info = node.extra<TouchInfo>();
-  const TouchLevelTable* table = info ? returnTouchTable(touchLevelKey(info->curScene, info->curLevel)) : nullptr;
-  if (table) {
-    auto it = table->find(key);
-    if (it != table->end()) return &it->second;
-  }
+  if (const TouchInfo* record = info ? lookup(touchLevelKey(info->curScene, info->curLevel), key) : nullptr)
+    return record;
   missing(what, "no record " + key + " for " + node.getName());
   return nullptr;
 }

@@ -18,6 +18,7 @@
 
 #include <engine/base/Types.h>
 
+#include "GameData/TouchCatalogue.h"
 #include "GameData/TouchInfo.h"
 
 namespace engine {
@@ -67,15 +68,20 @@ inline constexpr const char* kWreckName = "Touch6_4_1";
 // gives record "Touch1_4_1"'s block from the star and removes the hint. Other levels:
 // nothing.
 void TishiManager(int scene, int level);
-// The hint layer itself, added to the play scene, handing out `record` (nothing is given,
-// and that is logged, when it is null). Null without a play scene.
-engine::Ptr<engine::Layer> createLevelHint(const TouchInfo* record);
 // The coral level's nine plants on the stone's screen, from records 1 to 9 of the stored
 // level: four frame growths and five scale-up growths, each a block source once grown.
 void SpecialLevel_28(engine::Node* parent);
 
+// The level tables the reactions and the hint read their records from: the catalogue's,
+// or one installed here in its place for a level key ("6_4"). The tests install small
+// levels of their own this way; removeReactionTables() goes back to the catalogue.
+void installReactionTable(const std::string& levelKey, TouchLevelTable table);
+void removeReactionTables();
+
 // The shared steps of the reactions, for the reactions' own files.
 namespace trigger {
+// Record `key` of the level table of `levelKey` (installed or the catalogue's), or null.
+const TouchInfo* lookup(const std::string& levelKey, const std::string& key);
 // The node's place in the play scene: its x plus its parent's x, and its y.
 engine::Vec2 pointOf(const engine::Node& node);
 // Takes the node out of the play scene's touchables (its first entry).

@@ -21,16 +21,10 @@ using namespace trigger;
 namespace {
 constexpr engine::ZOrder kHintZOrder = 1001;
 constexpr float kStarGlobalOrder = 20;
-}  // namespace
 
-void TishiManager(int scene, int level) {
-  if (scene != 1 || level != 4) return;
-  createLevelHint(returnTouchRecord(1, 4, 1));
-}
-
-engine::Ptr<engine::Layer> createLevelHint(const TouchInfo* record) {
+void createLevelHint(const TouchInfo* record) {
   const auto& scene = registry().gameScene;
-  if (!scene) return nullptr;
+  if (!scene) return;
   const engine::Size screen = engine::Director::get().getVisibleSize();
   auto layer = engine::Layer::create();
   layer->setName("LevelHint");
@@ -74,7 +68,12 @@ engine::Ptr<engine::Layer> createLevelHint(const TouchInfo* record) {
     return true;
   };
   layer->addTouchListener(listener);
-  return layer;
+}
+}  // namespace
+
+void TishiManager(int scene, int level) {
+  if (scene != 1 || level != 4) return;
+  createLevelHint(lookup("1_4", "Touch1_4_1"));
 }
 
 void SpecialLevel_28(engine::Node* parent) {
@@ -84,7 +83,7 @@ void SpecialLevel_28(engine::Node* parent) {
   const int level = engine::KeyValueStore::get().getInt("curLevel", registry().gameMainControlLevel);
   const TouchInfo* records[9] = {};
   for (int n = 1; n <= 9; ++n) {
-    const TouchInfo* r = returnTouchRecord(scene, level, n);
+    const TouchInfo* r = lookup(touchLevelKey(scene, level), touchRecordKey(scene, level, n));
     if (!r || !r->ScActionName || !r->endpoint) {
       missing(what, "record " + touchRecordKey(scene, level, n) + " is missing or lacks a picture or place");
       return;
