@@ -117,6 +117,10 @@ class SceneryReactionTest : public GameFixture {
   int misses() {
     return static_cast<int>(app().findAll([](const engine::Node& n) { return n.getName() == "yusan"; }).size());
   }
+  // The sparkles of found blocks (drawn at twice their size) standing at a point.
+  size_t sparklesAt(engine::Vec2 p) {
+    return app().findAll([p](const engine::Node& n) { return n.getScaleX() == 2 && n.getPosition() == p; }).size();
+  }
   // A strip of the play scene's strip list, holding screens.
   engine::Ptr<GameBGLayer> addStrip() {
     auto strip = std::make_shared<GameBGLayer>();
@@ -409,6 +413,282 @@ TEST_F(SceneryReactionTest, TheWornHillGivesWayAtItsLastTap) {
   EXPECT_EQ(bagged(), 0);
   tapOn(*block);
   EXPECT_EQ(baggedNumbers(), std::vector<int>{1});
+}
+
+TEST_F(SceneryReactionTest, TheStepperHandsOutItsBlocksThenStepsWithItsPartnerUntilItFreesIt) {
+  TouchInfo stepper = trigger(1, TouchAppearEnum::TOUCH_MOVE_DOWN_OR_UP_FROM_TWO);
+  stepper.istouchSprite = false;
+  stepper.TouchBlockNum = 2;
+  stepper.movetype = "Down";
+  stepper.otherMoveType = "Up";
+  stepper.endpoint = engine::Vec2{0, 240};
+  stepper.OtherName = std::string("gate");
+  stepper.OtherTouchNode = key(2);
+  install({stepper, rec(2)});
+  auto gate = scenery("gate", {900, 200});
+  auto node = touchable(stepper, {600, 400});
+  tapOn(*node);
+  tapOn(*node);  // swallowed by the first block's flight
+  EXPECT_EQ(baggedNumbers(), std::vector<int>{1});
+  tapOn(*node);
+  EXPECT_EQ(baggedNumbers(), (std::vector<int>{1, 1})) << "two copies of its own block";
+  const std::vector<std::pair<float, float>> steps{{320, 280}, {240, 360}};
+  for (const auto& [stepperY, gateY] : steps) {
+    tapOn(*node);
+    EXPECT_FLOAT_EQ(node->getPositionY(), stepperY);
+    EXPECT_FLOAT_EQ(gate->getPositionY(), gateY) << "the partner rises as the stepper sinks";
+    EXPECT_TRUE(listed(node));
+  }
+  EXPECT_FALSE(listed(gate));
+  tapOn(*node);
+  EXPECT_FALSE(listed(node)) << "the tap at the end height frees the partner";
+  EXPECT_TRUE(listed(gate));
+  EXPECT_EQ(blockOf(*gate), 2);
+  EXPECT_FLOAT_EQ(node->getPositionY(), 240);
+  EXPECT_EQ(bagged(), 2);
+}
+
+TEST_F(SceneryReactionTest, TheWreckRaisesACrabWhoseTapSinksBothAndFreesTheCreatureAfterFiveSeconds) {
+  TouchInfo wreck = trigger(1, TouchAppearEnum::TOUCH_AND_MOVE_TOUCH_23);
+  wreck.ScActionName = "crab";
+  wreck.ScNum = 3;
+  wreck.otherTouchNode = key(2);
+  TouchInfo crab = trigger(2, TouchAppearEnum::TOUCH_MOVE_AND_MOVE_TOUCH_23);
+  crab.AnOtherScName = "shell";
+  crab.AnOtherTouchNode = key(3);
+  install({wreck, crab, rec(3)});
+  auto shell = scenery("shell", {300, 150});
+  auto node = touchable(wreck, {700, 300});
+  tapOn(*node);
+  ASSERT_EQ(gameScene().TouchSpriteTable.getSize(), 1);
+  auto raised = gameScene().TouchSpriteTable.getFirst();
+  EXPECT_EQ(raised->getName(), kWreckName) << "whatever its record's key";
+  EXPECT_EQ(raised->getPosition(), (engine::Vec2{700, 0}));
+  EXPECT_EQ(baggedNumbers(), std::vector<int>{1});
+  app().advance(3);
+  EXPECT_NEAR(raised->getPositionY(), node->getContentSize().height / 2, 0.5) << "risen by half the wreck";
+  // The wreck of that level bears the same name and sinks with the crab.
+  node->setName(kWreckName);
+  tapOn(*raised);
+  EXPECT_FALSE(listed(raised));
+  app().advance(4.9);
+  EXPECT_TRUE(tappables().empty());
+  app().advance(0.15);
+  EXPECT_EQ(tappables(), std::vector<engine::Ptr<engine::Node>>{shell});
+  EXPECT_EQ(blockOf(*shell), 3);
+  EXPECT_NEAR(node->getPositionY(), -raised->getContentSize().height / 2, 0.5);
+  EXPECT_NEAR(raised->getPositionY(), -raised->getContentSize().height / 2, 0.5);
+  EXPECT_EQ(baggedNumbers(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(SceneryReactionTest, SinkAndWakeWakesEveryNamedNodeOnEveryScreenOfTheFarStrip) {
+  auto far = addStrip();
+  std::vector<engine::Ptr<engine::Node>> screens;
+  for (float x : {0.0f, 1334.0f}) {
+    auto s = engine::Node::create();
+    s->setPosition({x, 0});
+    far->addChild(s);
+    far->gameBGTabel.pushlast(s);
+    screens.push_back(s);
+  }
+  TouchInfo sinker = trigger(1, TouchAppearEnum::TOUCH_AND_TWO_TOUCH_24);
+  sinker.OtherTouchName = std::vector<std::string>{"reef", "moon", "star"};
+  sinker.OtherTouchNode = std::vector<std::string>{key(2), key(3), key(4)};
+  install({sinker, rec(2), rec(3), rec(4)});
+  auto reef = scenery("reef", {200, 200});
+  auto moonA = scenery("moon", {100, 600}, screens[0].get());
+  auto moonB = scenery("moon", {100, 600}, screens[1].get());
+  auto star = scenery("star", {500, 600}, screens[1].get());
+  auto node = touchable(sinker, {800, 300});
+  tapOn(*node);
+  EXPECT_EQ(tappables(), std::vector<engine::Ptr<engine::Node>>{reef});
+  EXPECT_EQ(blockOf(*reef), 2);
+  for (const auto& [n, block] : {std::pair{moonA, 3}, std::pair{moonB, 3}, std::pair{star, 4}}) {
+    EXPECT_TRUE(listed(n));
+    EXPECT_EQ(blockOf(*n), block);
+  }
+  EXPECT_EQ(baggedNumbers(), std::vector<int>{1});
+  app().advance(3);
+  EXPECT_NEAR(node->getPositionY(), 300 - node->getContentSize().height, 0.5);
+}
+
+TEST_F(SceneryReactionTest, AReactionMissingItsRecordOrSiblingMakesNothingAndSaysSo) {
+  app().console().clear();
+  TouchInfo leaf = trigger(1, std::nullopt);
+  leaf.ScActionName = "Leavgrow";
+  leaf.ScNum = 2;
+  TouchInfo stepper = trigger(2, TouchAppearEnum::TOUCH_MOVE_DOWN_OR_UP_FROM_TWO);
+  stepper.movetype = "Down";
+  stepper.endpoint = engine::Vec2{0, 0};
+  stepper.OtherName = std::string("nobody");
+  stepper.OtherTouchNode = key(9);
+  TouchInfo crab = trigger(3, TouchAppearEnum::TOUCH_MOVE_AND_MOVE_TOUCH_23);
+  crab.AnOtherScName = "nobody";
+  crab.AnOtherTouchNode = key(4);
+  install({stepper, crab, rec(4)});  // no record under the leaf's name
+  auto node = touchable(leaf, {300, 300});
+  auto stepNode = touchable(stepper, {600, 300});
+  auto crabNode = touchable(crab, {900, 300});
+  tapOn(*node);
+  tapOn(*stepNode);
+  app().advance(1);
+  EXPECT_TRUE(listed(node));
+  EXPECT_TRUE(listed(stepNode));
+  EXPECT_EQ(screen_->getChildrenCount(), 3u);
+  tapOn(*crabNode);
+  app().advance(6);
+  EXPECT_TRUE(tappables().empty());
+  EXPECT_EQ(app().console().count("scenery reaction"), 3u) << "one line each";
+}
+
+// ---- the level hint of 1-4 ----
+
+TEST_F(SceneryReactionTest, TheHintOfLevelOneFourSwallowsTouchesForFourSecondsThenGivesItsBlockFromTheStar) {
+  TouchInfo hinted = rec(1, BlockTypeEnum::Block_Small_Triangle, "leav");
+  hinted.curScene = 1;
+  hinted.curLevel = 4;
+  TouchLevelTable t;
+  t["Touch1_4_1"] = hinted;
+  installReactionTable("1_4", t);
+  auto plain = touchable(rec(2), {600, 300});
+  gameScene().TishiManager(1, 3);
+  gameScene().TishiManager(2, 4);
+  EXPECT_TRUE(app().findAll([](const engine::Node& n) { return n.getName() == "LevelHint"; }).empty());
+  gameScene().TishiManager(1, 4);
+  app().advance(3.9);
+  tapOn(*plain);
+  EXPECT_TRUE(listed(plain)) << "swallowed before the hint shows";
+  EXPECT_EQ(bagged(), 0);
+  ASSERT_EQ(app().findAll([](const engine::Node& n) { return n.getName() == "LevelHint"; }).size(), 1u);
+  EXPECT_EQ(app().findAll([](const engine::Node& n) { return n.getName() == "tishi1_4"; }).size(), 1u);
+  tapOn(*plain);
+  EXPECT_TRUE(listed(plain)) << "the touch that takes the hint reaches nothing below";
+  EXPECT_TRUE(app().findAll([](const engine::Node& n) { return n.getName() == "LevelHint"; }).empty());
+  EXPECT_EQ(sparklesAt({667, 562.5f}), 1u) << "the flights start at the star";
+  ASSERT_EQ(bagged(), 1);
+  EXPECT_EQ(registry().blockbaglayer->_BlockData[0]->blockPicName, "smallTriangle_leav.png");
+}
+
+// ---- the special tappables ----
+
+class SpecialTappableTest : public SceneryReactionTest {};
+
+TEST_F(SpecialTappableTest, ASwitchLightsAndDimsItsLampWhichGivesItsBlockOnlyWhileLit) {
+  auto lampSwitch = scenery("Control9_1_1", {300, 300});
+  auto lamp = scenery("Light9_1_1", {700, 300});
+  lamp->setExtra(std::make_shared<TouchInfo>(rec(1)));
+  auto otherLevelLamp = scenery("Light9_2_1", {1000, 300});
+  TouchInfo other = rec(1);
+  other.curLevel = 2;
+  otherLevelLamp->setExtra(std::make_shared<TouchInfo>(other));
+  gameScene().LightControl.pushlast(lampSwitch);
+  gameScene().TouchLight.pushlast(lamp);
+  gameScene().TouchLight.pushlast(otherLevelLamp);
+
+  tapOn(*lamp);
+  EXPECT_EQ(misses(), 1) << "an unlit lamp is passed over";
+  tapOn(*lampSwitch);  // lit
+  tapOn(*lampSwitch);  // dark
+  tapOn(*lamp);
+  EXPECT_EQ(misses(), 2);
+  EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "stree_light_sound.mp3"), 2u);
+  tapOn(*lampSwitch);  // lit again
+  tapOn(*lamp);
+  EXPECT_EQ(baggedNumbers(), std::vector<int>{1});
+  EXPECT_TRUE(gameScene().LightControl.empty()) << "the switch goes with its lamp";
+  tapOn(*lamp);
+  tapOn(*lampSwitch);
+  EXPECT_EQ(misses(), 2) << "neither the collected lamp nor its switch reacts";
+  EXPECT_EQ(bagged(), 1);
+
+  // A lamp of another level never gives, lit or not.
+  auto otherSwitch = scenery("Control9_2_1", {1000, 600});
+  gameScene().LightControl.pushlast(otherSwitch);
+  tapOn(*otherSwitch);
+  tapOn(*otherLevelLamp);
+  EXPECT_EQ(bagged(), 1);
+}
+
+TEST_F(SpecialTappableTest, ASwayingNodeOverATouchableTakesTheTap) {
+  auto under = touchable(rec(1), {600, 300});
+  auto sway = scenery("bush", {600, 300});
+  gameScene().TouchYaohuang.pushlast(sway);
+  tapOn(*sway);
+  EXPECT_TRUE(listed(under));
+  EXPECT_GT(sway->getNumberOfRunningActions(), 0u);
+  tapOn(*sway);
+  EXPECT_TRUE(listed(under)) << "taken also while it rocks";
+  EXPECT_EQ(misses(), 0);
+  EXPECT_EQ(bagged(), 0);
+}
+
+TEST_F(SpecialTappableTest, GiftBoxesOpenOneAtATimeAndGiveFromTheirOwnPlace) {
+  auto box = [&](int n, engine::Vec2 at) {
+    auto b = scenery("box" + std::to_string(n), at);
+    TouchInfo r = rec(n);
+    r.ScActionName = "red";
+    r.ScNum = 10;
+    b->setExtra(std::make_shared<TouchInfo>(r));
+    gameScene().ChirsTable.pushlast(b);
+    return b;
+  };
+  auto a = box(1, {400, 300});
+  auto b = box(2, {800, 300});
+  tapOn(*a);
+  EXPECT_TRUE(field()._ChirsTouch);
+  app().advance(0.3);
+  tapOn(*b);
+  EXPECT_EQ(misses(), 1) << "another box opens: the tap goes on to the miss";
+  EXPECT_EQ(gameScene().ChirsTable.getSize(), 1);
+  app().advance(0.15);
+  EXPECT_TRUE(field()._ChirsTouch);
+  ASSERT_TRUE(app().runUntil([&] { return !field()._ChirsTouch; }, 0.1)) << "10 frames of 0.05 s";
+  EXPECT_EQ(sparklesAt({400, 300}), 1u) << "the flights start at the box's own x and y";
+  EXPECT_EQ(baggedNumbers(), std::vector<int>{1});
+  tapOn(*b);
+  app().advance(0.6);
+  EXPECT_EQ(baggedNumbers(), (std::vector<int>{1, 2}));
+  tapOn(*b);
+  EXPECT_EQ(misses(), 1) << "an opened box is out of its list";
+}
+
+TEST_F(SpecialTappableTest, TheMagicStoneQuakesOnceThenTheCoralPlantsGrow) {
+  std::vector<TouchInfo> plants;
+  for (int n = 1; n <= 9; ++n) {
+    TouchInfo r = rec(n);
+    r.ScActionName = n <= 4 ? "coralgrow" : "plant.png";
+    r.ScNum = 5;
+    r.endpoint = engine::Vec2{100.0f * static_cast<float>(n), 200};
+    plants.push_back(r);
+  }
+  install(plants);
+  auto coral = scenery("shanhu", {600, 400});
+  auto stone = scenery("MagicStone", {900, 300});
+  gameScene().MagicTable.pushlast(stone);
+  tapOn(*stone);
+  EXPECT_TRUE(gameScene().MagicTable.empty());
+  EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "earthquake_sound_28.mp3"), 1u);
+  tapOn(*stone);
+  EXPECT_EQ(misses(), 1) << "the stone works once";
+  app().advance(4.9);
+  EXPECT_EQ(screen_->getChildrenCount(), 2u);
+  app().advance(0.2);
+  EXPECT_NEAR(coral->getPositionY(), 400 - coral->getContentSize().height / 2, 0.5);
+  EXPECT_EQ(screen_->getPosition(), (engine::Vec2{kScreenX, 0})) << "the shake puts the screen back";
+  EXPECT_EQ(screen_->getChildrenCount(), 11u);
+  EXPECT_EQ(gameScene().specialShengZhangTable.getSize(), 5);
+  app().advance(1.6);
+  ASSERT_EQ(tappables().size(), 9u);
+  for (const auto& plant : tappables()) {
+    const int n = blockOf(*plant);
+    const engine::Vec2 end{100.0f * static_cast<float>(n), 200};
+    if (n <= 4) {
+      EXPECT_EQ(plant->getPosition(), end) << "frame plants are centred on their point";
+    } else {
+      EXPECT_FLOAT_EQ(plant->getPositionY() - plant->getContentSize().height / 2, 200)
+          << "scale-up plants stand on their point";
+    }
+  }
 }
 
 }  // namespace
