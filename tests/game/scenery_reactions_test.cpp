@@ -448,6 +448,29 @@ TEST_F(SceneryReactionTest, TheStepperHandsOutItsBlocksThenStepsWithItsPartnerUn
   EXPECT_EQ(bagged(), 2);
 }
 
+TEST_F(SceneryReactionTest, TheStepperCopiesOfOneRecordCountOnceTowardsItsClue) {
+  app().store().setInt("curScene", 1);
+  app().store().setInt("curLevel", 3);
+  registry().gameMainControlScene = 1;
+  registry().gameMainControlLevel = 3;
+  gameScene().refreshTheCluesTableNumIndex();
+  // Record 1 of level 1-3 is the only block of its clue.
+  TouchInfo stepper = *returnTouchRecord(1, 3, 1);
+  stepper.isAction = true;
+  stepper.tigger = TouchAppearEnum::TOUCH_MOVE_DOWN_OR_UP_FROM_TWO;
+  stepper.istouchSprite = false;
+  stepper.TouchBlockNum = 2;
+  auto node = scenery("Touch1_3_1", {600, 300});
+  node->setExtra(std::make_shared<TouchInfo>(stepper));
+  gameScene().TouchSpriteTable.pushlast(node);
+  tapOn(*node);
+  EXPECT_EQ(bagged(), 1);
+  EXPECT_EQ(gameScene().curCluesSpriteTableIndex.getSize(), 1);
+  tapOn(*node);
+  EXPECT_EQ(bagged(), 2);
+  EXPECT_EQ(gameScene().curCluesSpriteTableIndex.getSize(), 1) << "the second copy completes no clue again";
+}
+
 TEST_F(SceneryReactionTest, TheWreckRaisesACrabWhoseTapSinksBothAndFreesTheCreatureAfterFiveSeconds) {
   TouchInfo wreck = trigger(1, TouchAppearEnum::TOUCH_AND_MOVE_TOUCH_23);
   wreck.ScActionName = "crab";
