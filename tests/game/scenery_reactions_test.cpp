@@ -552,8 +552,10 @@ TEST_F(SceneryReactionTest, AReactionMissingItsRecordOrSiblingMakesNothingAndSay
   auto node = touchable(leaf, {300, 300});
   auto stepNode = touchable(stepper, {600, 300});
   auto crabNode = touchable(crab, {900, 300});
-  tapOn(*node);
-  tapOn(*stepNode);
+  for (int tap = 0; tap < 2; ++tap) {
+    tapOn(*node);
+    tapOn(*stepNode);
+  }
   app().advance(1);
   EXPECT_TRUE(listed(node));
   EXPECT_TRUE(listed(stepNode));
@@ -561,7 +563,7 @@ TEST_F(SceneryReactionTest, AReactionMissingItsRecordOrSiblingMakesNothingAndSay
   tapOn(*crabNode);
   app().advance(6);
   EXPECT_TRUE(tappables().empty());
-  EXPECT_EQ(app().console().count("scenery reaction"), 3u) << "one line each";
+  EXPECT_EQ(app().console().count("scenery reaction"), 3u) << "one line each, however often tapped";
 }
 
 // ---- the level hint of 1-4 ----

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include <engine/action/Instant.h>
@@ -168,7 +169,10 @@ void scaleUpGrowth(const engine::Ptr<engine::Node>& sprite, engine::Vec2 base, e
 }
 
 void missing(const char* what, const std::string& detail) {
-  engine::Log::warn(std::string("scenery reaction (") + what + "): " + detail + "; nothing is made");
+  // A faulty node stays where it is and may be tapped again: it is reported once.
+  static std::set<std::string> reported;
+  std::string line = std::string("scenery reaction (") + what + "): " + detail + "; nothing is made";
+  if (reported.insert(line).second) engine::Log::warn(line);
 }
 
 }  // namespace trigger

@@ -61,8 +61,9 @@ void LeavActionAndCreateBlock(const engine::Ptr<engine::Node>& node, engine::Vec
   const TouchInfo* info = node->extra<TouchInfo>();
   const TouchInfo* own = ownRecord(*node, "default growth");
   engine::Node* parent = node->getParent();
-  if (!own || !parent || !info->ScActionName) {
-    if (own && parent) missing("default growth", node->getName() + " names no growth picture");
+  if (!own) return;
+  if (!parent || !info->ScActionName) {
+    missing("default growth", node->getName() + " is on no screen or names no growth picture");
     return;
   }
   withdraw(node);
