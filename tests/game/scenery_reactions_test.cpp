@@ -583,7 +583,8 @@ TEST_F(SceneryReactionTest, TheHintOfLevelOneFourSwallowsTouchesForFourSecondsTh
   app().advance(3.9);
   tapOn(*plain);
   EXPECT_TRUE(listed(plain)) << "swallowed before the hint shows";
-  EXPECT_EQ(bagged(), 0);
+  EXPECT_TRUE(app().findAll([](const engine::Node& n) { return n.getScaleX() == 2; }).empty()) << "no find";
+  app().advance(0.1);
   ASSERT_EQ(app().findAll([](const engine::Node& n) { return n.getName() == "LevelHint"; }).size(), 1u);
   EXPECT_EQ(app().findAll([](const engine::Node& n) { return n.getName() == "tishi1_4"; }).size(), 1u);
   tapOn(*plain);
