@@ -6,18 +6,21 @@
 #include <string>
 #include <vector>
 
+#include <engine/audio/Audio.h>
 #include <engine/director/Director.h>
 #include <engine/input/TouchDispatcher.h>
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
 #include "GameBlock/LCrabBlock.h"
+#include "GameData/LevelCatalogue.h"
 #include "GameData/TouchCatalogue.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/GamePulleyUtils.h"
+#include "Layers/BalloonBlockLayer.h"
 #include "Layers/BlockActionSprite.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/CloudTeaching.h"
@@ -95,9 +98,28 @@ class BagTest : public GameFixture {
   void takeAndDrop(int index, int col) {
     ASSERT_TRUE(bag().isTouchRect(bag().BagTable.at(index)->getPosition()));
     auto block = field().touchNode;
-    while (block->rc.front().r < col) app().tap(block->getPosition() + engine::Vec2{300, 0});
-    while (block->rc.front().r > col) app().tap(block->getPosition() + engine::Vec2{-300, 0});
+    for (int taps = 0; taps < 16 && block->rc.front().r < col; ++taps)
+      app().tap(block->getPosition() + engine::Vec2{300, 0});
+    for (int taps = 0; taps < 16 && block->rc.front().r > col; ++taps)
+      app().tap(block->getPosition() + engine::Vec2{-300, 0});
+    ASSERT_EQ(block->rc.front().r, col) << "the block in hand does not go to column " << col;
     dropInHand();
+  }
+  // The field of a catalogue level built as the level start builds it (devices and start
+  // blocks), settled by the rules tick.
+  void buildLevel(int scene, int level) {
+    setLevel(scene, level);
+    const LevelRecord* record = returnLevelTable(touchLevelKey(scene, level));
+    ASSERT_TRUE(record);
+    registry().playerBlock->removeFromParent();
+    registry().RoadBlockTable = List<engine::Ptr<LBlockNode>>();
+    PlayerBlockLayer::buildLevelField(*record, &this->scene());
+    field().triggerOtherBlock();
+    master().updateState();
+    ASSERT_TRUE(app().runUntil([&] { return master().m_isTouchEnable; }, 20));
+  }
+  engine::Ptr<BalloonBlockLayer> balloons() {
+    return std::dynamic_pointer_cast<BalloonBlockLayer>(field().getChildByTag(LayerTagEnum::BalloonBlockTag));
   }
   // Every block the grid holds, counted over its cells.
   size_t gridBlocks() const {
@@ -128,6 +150,22 @@ TEST_F(BagTest, CollectingLevelOneThreeCountsCluesAndStartsTheRoadHintAtTheLastF
   EXPECT_TRUE(stillToFind().empty());
   EXPECT_EQ(*bag()._BlockData[5]->material, "leav");
   EXPECT_EQ(bag()._BlockData[5]->BlockMassType, Block_Mogu_Mass);
+}
+
+TEST_F(BagTest, TheRoadHintComesOnlyInLevelsOneTwoAndOneThreeAndOnlyOnce) {
+  auto hints = [&] {
+    int n = 0;
+    for (const auto& child : gameScene().getChildren())
+      if (child->getTag() == LayerTagEnum::pgEffectTag) ++n;
+    return n;
+  };
+  setLevel(1, 1);
+  for (int n = 1; n <= 3; ++n) bag().addBagList(foundRecord(Block_Square, "wod", Block_Board_Mass, false, n));
+  EXPECT_EQ(hints(), 0) << "level 1-1 has every block found but no road hint";
+  setLevel(1, 2);
+  bag().resetAllData();
+  for (int n = 1; n <= 5; ++n) bag().addBagList(foundRecord(Block_Square, "wod", Block_Board_Mass, false, n));
+  EXPECT_EQ(hints(), 1);
 }
 
 TEST_F(BagTest, LevelOneTwoFindsItsFirstClueOnlyWithBothOfItsBlocksInEitherOrder) {
@@ -170,7 +208,13 @@ TEST_F(BagTest, TheRecordJoinsAtOnePointTwoSecondsAndTouchesAreHeldUntilTheArriv
 
 TEST_F(BagTest, AFlightZoomsTheViewButNotInTheBellLevelAndFliesAnUnflippedPictureWhenAsked) {
   auto record = foundRecord(Block_Parallelogram, "wod", Block_Board_Mass, true, 1);
+  gameScene().FindTime = 3;
+  gameScene()._FindSpriteVisible = true;
   field().flyFoundBlock(*record, {600, 400}, false);
+  EXPECT_EQ(gameScene().FindTime, 0) << "a find starts the idle hint's wait again";
+  EXPECT_FALSE(gameScene()._FindSpriteVisible);
+  ASSERT_TRUE(gameScene().xishou);
+  EXPECT_TRUE(gameScene().xishou->isVisible());
   app().advance(0.75);
   EXPECT_GT(gameScene().AllLayerControl->getScale(), 1.5f);
   bool unflipped = false;
@@ -182,6 +226,10 @@ TEST_F(BagTest, AFlightZoomsTheViewButNotInTheBellLevelAndFliesAnUnflippedPictur
   EXPECT_TRUE(unflipped);
   app().advance(1.0);
   EXPECT_TRUE(bag()._BlockData[0]->isFlip.value_or(false)) << "the entry keeps its own flip";
+  app().advance(1.85);
+  EXPECT_TRUE(gameScene().xishou->isVisible()) << "until the bag button has closed";
+  app().advance(0.1);
+  EXPECT_FALSE(gameScene().xishou->isVisible());
 
   setLevel(500, 2);
   field().flyFoundBlock(*record, {600, 400}, false);
@@ -189,6 +237,19 @@ TEST_F(BagTest, AFlightZoomsTheViewButNotInTheBellLevelAndFliesAnUnflippedPictur
   EXPECT_FLOAT_EQ(gameScene().AllLayerControl->getScale(), 1.0f);
   app().advance(1.0);
   EXPECT_TRUE(foundClues().empty()) << "scene 500 counts no clue";
+}
+
+TEST_F(BagTest, EveryArrivalIn6_1GivesTheBalloonsTheirChanceToFall) {
+  buildLevel(6, 1);
+  const engine::Ptr<BalloonBlockLayer> layer = balloons();
+  ASSERT_TRUE(layer);
+  field().flyFoundBlock(*foundRecord(Block_Square, "stone", Block_Stone_Mass, false, 1), {600, 400}, false);
+  // The picture arrives after 105 frames of 1/60 s (1.75 s); the record joined at 1.2 s.
+  app().step(104);
+  EXPECT_EQ(bag()._BlockData.getSize(), 1);
+  EXPECT_FALSE(layer->isBoom) << "the balloons wait for the picture, not the record";
+  app().step(1);
+  EXPECT_TRUE(layer->isBoom);
 }
 
 TEST_F(BagTest, AMaterialFlagIsStoredOnceAndAnUnknownNumberLeavesTheListAlone) {
@@ -245,6 +306,10 @@ TEST_F(BagTest, ADragScrollsAWideStripAndTakesNothingWhileANarrowStripStillTakes
   app().drag(start, start + engine::Vec2{-100, 0}, 5);
   EXPECT_FLOAT_EQ(bag().stripOffset(), -100);
   EXPECT_EQ(field().touchNode, nullptr) << "a drag takes no block";
+  app().tap(onScreen(4));
+  EXPECT_EQ(bag()._indexBlock, 4) << "the scrolled strip takes the entry shown under the finger";
+  app().tap(steer().closeButton->getPosition());
+  app().advance(0.35);
   app().drag(start, start + engine::Vec2{-2000, 0}, 5);
   EXPECT_FLOAT_EQ(bag().stripOffset(), -(bag()._zongchang - width)) << "never past the end";
   app().drag(start, start + engine::Vec2{3000, 0}, 5);
@@ -309,6 +374,11 @@ TEST_F(BagTest, TheBagTipShowsOnlyInItsLevelsAndTheLevelTipNeverInTheSpecialScen
     EXPECT_EQ(bag()._tishiSprite && bag()._tishiSprite->isVisible(), k.levelTip);
     bag().closeTheBag();
     app().advance(0.35);
+    if (bag()._isOpen) continue;  // level 1-1 keeps its panel open
+    // An arrival while the panel is closed shows neither tip.
+    bag().addBagList(foundRecord(Block_Square, "wod"));
+    EXPECT_FALSE(bag().tipsprite->isVisible());
+    EXPECT_FALSE(bag()._tishiSprite && bag()._tishiSprite->isVisible());
   }
 }
 
@@ -319,6 +389,15 @@ TEST_F(BagTest, LevelOneOneKeepsThePanelOpen) {
   app().advance(0.4);
   EXPECT_TRUE(bag()._isOpen);
   EXPECT_TRUE(bag().alllayer->isVisible());
+  EXPECT_FLOAT_EQ(bag().alllayer->getPosition().y, 0);
+  // A close during the opening slide still stops it where it is.
+  bag().openTheBag();
+  app().advance(0.1);
+  bag().closeTheBag();
+  const float stopped = bag().alllayer->getPosition().y;
+  app().advance(0.4);
+  EXPECT_LT(stopped, 0);
+  EXPECT_FLOAT_EQ(bag().alllayer->getPosition().y, stopped);
 }
 
 // ---- taking ---------------------------------------------------------------------------
@@ -326,11 +405,15 @@ TEST_F(BagTest, LevelOneOneKeepsThePanelOpen) {
 TEST_F(BagTest, TheTakeMakesTheEntrysBlockAtTheHandSpot) {
   bag().addBagList(foundRecord(Block_Square, "crab", Block_Stone_Mass));
   bag().addBagList(foundRecord(Block_Parallelogram, "wod", Block_Board_Mass, true));
+  EXPECT_FALSE(bag().BagTable.at(0)->isFlippedY());
+  EXPECT_TRUE(bag().BagTable.at(1)->isFlippedY()) << "the strip shows a flipped entry flipped";
   ASSERT_TRUE(bag().isTouchRect(bag().BagTable.at(0)->getPosition()));
   auto crab = field().touchNode;
   EXPECT_TRUE(std::dynamic_pointer_cast<LCrabBlock>(crab));
   EXPECT_EQ(crab->rc, (std::vector<GridRC>{{7, 6}}));
   EXPECT_TRUE(bag().mohuLayer()->isVisible());
+  EXPECT_EQ(bag().mohuLayer()->getParent(), gameScene().AllLayerControl.get());
+  EXPECT_EQ(bag().mohuLayer()->getLocalZOrder(), 0);
   EXPECT_TRUE(steer()._tishiLayer->isVisible());
   // A second take while a block is in hand changes nothing.
   EXPECT_FALSE(bag().isTouchRect(bag().BagTable.at(1)->getPosition()));
@@ -425,6 +508,65 @@ TEST_F(BagTest, ResetAfterThreeDropsGivesEveryEntryBackAndLeavesNothingToUndo) {
   EXPECT_EQ(bag().getUseBlockNum(), 0);
 }
 
+TEST_F(BagTest, AResetIn6_1RebuildsTheBalloonsSetsThemOffAndClosesTheBag) {
+  buildLevel(6, 1);
+  bag().addBagList(foundRecord(Block_Square, "stone", Block_Stone_Mass, false, 1));
+  const engine::Ptr<BalloonBlockLayer> old = balloons();
+  ASSERT_TRUE(old);
+  EXPECT_FALSE(old->isBoom) << "the entry was given without a flight";
+  takeAndDrop(0, 3);
+  app().advance(0.35);
+  app().tap(bag().button_return->getPosition());
+  EXPECT_FALSE(bag()._isOpen) << "an undo in 6-1 closes the panel";
+  EXPECT_TRUE(bag().isInBag(0));
+  takeAndDrop(0, 3);
+  app().advance(0.35);
+  ASSERT_TRUE(bag()._isOpen);
+  app().tap(bag().button_reset->getPosition());
+  const engine::Ptr<BalloonBlockLayer> rebuilt = balloons();
+  ASSERT_TRUE(rebuilt);
+  EXPECT_NE(rebuilt, old);
+  EXPECT_TRUE(rebuilt->isBoom);
+  EXPECT_FALSE(bag()._isOpen);
+  EXPECT_TRUE(bag().isInBag(0));
+}
+
+TEST_F(BagTest, ATutorialDropIsNotUndoneButAResetGivesItBack) {
+  ASSERT_TRUE(setLevelTerrain("1_2"));
+  const size_t levelBlocks = gridBlocks();
+  bag().addBagList(foundRecord(Block_Square, "stone"));
+  ASSERT_TRUE(bag().isTouchRect(bag().BagTable.at(0)->getPosition()));
+  // The tutorial's own confirm: the drop and the mask only, on no undo stack.
+  steer().closeTheTishi();
+  bag().MohuLayerManager();
+  master().updateState();
+  ASSERT_TRUE(app().runUntil([&] { return master().m_isTouchEnable; }, 10));
+  ASSERT_GT(gridBlocks(), levelBlocks);
+  openAndWait();
+  app().tap(bag().button_return->getPosition());
+  EXPECT_EQ(bag().getUseBlockNum(), 1);
+  EXPECT_GT(gridBlocks(), levelBlocks);
+  app().tap(bag().button_reset->getPosition());
+  EXPECT_EQ(bag().getUseBlockNum(), 0);
+  EXPECT_EQ(gridBlocks(), levelBlocks) << "the entry is back in the bag and its block off the field";
+}
+
+TEST_F(BagTest, OnceTheRoadIsThroughTheOpenPanelsButtonsChangeNothing) {
+  // Level 1-1 keeps its panel open when the road is found.
+  setLevel(1, 1);
+  ASSERT_TRUE(setLevelTerrain("1_1"));
+  bag().addBagList(foundRecord(Block_Square, "stone"));
+  takeAndDrop(0, 3);
+  app().advance(0.35);
+  master().AllGameRoadPass = true;
+  const auto fieldThen = registry().playerBlock;
+  app().tap(bag().button_return->getPosition());
+  app().tap(bag().button_reset->getPosition());
+  EXPECT_EQ(registry().playerBlock, fieldThen);
+  EXPECT_EQ(registry().RoadAllGridTable.size(), 1u);
+  EXPECT_EQ(bag().getUseBlockNum(), 1);
+}
+
 TEST_F(BagTest, TheChristmasSceneKeepsTheUndroppedEntriesOtherScenesEmptyTheBag) {
   setLevel(500, 1);
   for (int i = 1; i <= 5; ++i) bag().addBagList(foundRecord(Block_Square, "stone", Block_Stone_Mass, false, i));
@@ -443,10 +585,26 @@ TEST_F(BagTest, TheChristmasSceneKeepsTheUndroppedEntriesOtherScenesEmptyTheBag)
   EXPECT_FLOAT_EQ(bag().BagTable.at(0)->getPosition().x, left() + 40);
 
   setLevel(1, 2);
+  ASSERT_TRUE(bag().isTouchRect(bag().BagTable.at(0)->getPosition()));
+  app().tap(steer().closeButton->getPosition());
+  ASSERT_TRUE(bag()._indexBlock.has_value());
   bag().resetAllData();
+  EXPECT_EQ(bag().mohuLayer(), nullptr);
   EXPECT_TRUE(bag()._BlockData.empty());
   EXPECT_TRUE(bag().BagTable.empty());
   EXPECT_FALSE(bag()._indexBlock.has_value());
+}
+
+TEST_F(BagTest, AChristmasPassWithABlockInHandCarriesItsEntryOver) {
+  setLevel(500, 1);
+  ASSERT_TRUE(setLevelTerrain("1_2"));
+  for (int i = 1; i <= 3; ++i) bag().addBagList(foundRecord(Block_Square, "stone", Block_Stone_Mass, false, i));
+  takeAndDrop(0, 3);
+  ASSERT_TRUE(bag().isTouchRect(bag().BagTable.at(1)->getPosition()));
+  bag().reCreateTheBlockData();
+  ASSERT_EQ(bag()._BlockData.getSize(), 2);
+  EXPECT_EQ(bag()._BlockData[0]->blockIndex, 2) << "the entry in hand never reached the field";
+  EXPECT_EQ(bag()._BlockData[1]->blockIndex, 3);
 }
 
 // ---- first-time tips ------------------------------------------------------------------
@@ -454,8 +612,10 @@ TEST_F(BagTest, TheChristmasSceneKeepsTheUndroppedEntriesOtherScenesEmptyTheBag)
 TEST_F(BagTest, TheFirstCloudTipOpensOnceAndClosesOnlyAfterItsAnimations) {
   const TouchInfo* cloud = returnTouchRecord(1, 2, 4);
   ASSERT_TRUE(cloud);
+  app().store().setBool("musicState", false);
   field().flyFoundBlock(*cloud, {600, 400});
   EXPECT_FALSE(app().store().getBool("isFirstCloud", true));
+  EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "tishi.mp3"), 1u) << "whatever the sound switch says";
   engine::Ptr<CloudTeaching> tip;
   for (const auto& child : gameScene().getChildren())
     if (auto t = std::dynamic_pointer_cast<CloudTeaching>(child)) tip = t;
@@ -537,6 +697,14 @@ TEST_F(BagScriptTest, GiveTakeSteerConfirmUndoAndResetShowInTheState) {
   EXPECT_EQ(session.state()["bag"]["entries"][1]["place"], "bag");
   ASSERT_EQ(run("reset").exitCode, 0);
   EXPECT_EQ(session.state()["bag"]["used"], 0);
+}
+
+TEST_F(BagScriptTest, TakeScrollsAWideStripToTheEntry) {
+  for (int i = 0; i < 14; ++i) ASSERT_EQ(run("give square stone").exitCode, 0);
+  ASSERT_GT(bag()._zongchang, bag()._spritebg->getContentSize().width);
+  VerbOutcome took = run("bag take 13");
+  ASSERT_EQ(took.exitCode, 0) << took.why;
+  EXPECT_EQ(bag()._indexBlock, 13);
 }
 
 TEST_F(BagScriptTest, TheBagCannotBeOpenedOutsidePlay) {

@@ -119,9 +119,12 @@ TEST_F(PlacementTest, NothingGoesUnderALeverTray) {
   registry().RoadOtherBlockTable[1] = device(Block_Spring_Mass);
   registry().RoadOtherBlockTable[4] = device(Block_Lever_Mass);
   registry().RoadOtherBlockTable[2] = device(Block_Lever_Mass);  // its picture is missing
-  auto lever = GameLever::create();
-  lever->leftLeverRCTable = {{5, 5}, {4, 5}};
-  lever->rightLeverRCTable = {{8, 4}, {9, 4}};
+  otherBlockInfo trays;
+  trays.leftLeverInfo = {{5, 5}, 2};
+  trays.rightLeverInfo = {{8, 4}, 2};
+  auto lever = GameLever::create(trays);
+  ASSERT_EQ(lever->leftLeverRCTable, (std::vector<GridRC>{{5, 5}, {4, 5}}));
+  ASSERT_EQ(lever->rightLeverRCTable, (std::vector<GridRC>{{8, 4}, {9, 4}}));
   field().addChild(lever, LayerZOrderEnum::LeverZOrder, LayerTagEnum::LeverTag + 4);
   ASSERT_EQ(GamePulleyUtils::disposalLever(), (std::optional<std::vector<int>>{{2, 4}}));
   ASSERT_EQ(field().getLever(4), lever);

@@ -146,6 +146,10 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"tap @", "tap takes X Y or @NAME"},
       {"drag 1 2 3", "drag takes X1 Y1 X2 Y2 [STEPS]"},
       {"drag 1 2 3 4 0", "the steps must lie between"},
+      {"pinch 1 2 3", "pinch takes X Y FROM TO [STEPS]"},
+      {"pinch 1 2 -3 4", "the starting distance must lie between"},
+      {"pinch 1 2 3 4 0", "the steps must lie between"},
+      {"map 1", "map takes no arguments"},
       {"boot now", "boot takes no arguments"},
       {"level 1", "level takes SCENE LEVEL"},
       {"bag take", "bag takes 'take N'"},
@@ -607,6 +611,13 @@ TEST_F(ScriptVerbTest, TapAndDragAtCoordinatesMoveInFrames) {
   EXPECT_EQ(exec("drag 0 0 100 50 2").exitCode, 0);
   EXPECT_EQ(log, (std::vector<std::string>{"pad down 0,0", "pad move 50,25", "pad move 100,50", "pad up 100,50"}));
   EXPECT_EQ(app().frameIndex(), before + 3);
+}
+
+TEST_F(ScriptVerbTest, TheMapOpensOnlyFromTheStartScreen) {
+  // The fixture runs a play scene.
+  VerbOutcome r = exec("map");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.why.find("opens from the start screen"), std::string::npos) << r.why;
 }
 
 TEST_F(ScriptVerbTest, AFailedExpectShowsATextThatIsNoUtf8) {

@@ -281,18 +281,22 @@ TEST_F(UndoTest, TheBagsUndoButtonGivesTheLastEntryBackAndUndoes) {
   EXPECT_TRUE(master().m_isTouchEnable) << "the flags are left to the rules";
 }
 
-TEST_F(UndoTest, InLevel500Dash3TheUndoButtonHasTheRulesResolveTheRebuiltField) {
+TEST_F(UndoTest, InLevel500Dash3TheUndoAndResetButtonsHaveTheRulesResolveTheRebuiltField) {
   app().store().setInt("curScene", 500);
   app().store().setInt("curLevel", 3);
-  ASSERT_TRUE(setLevelTerrain("500_3"));
-  drop(5);
-  app().step(30);
-  BlockBagLayer& bag = *registry().blockbaglayer;
-  ASSERT_TRUE(bag.menu->isVisible());
-  app().tap(bag.menu->getChildByName("undoButton")->convertToWorldSpaceAR({0, 0}));
-  EXPECT_EQ(snapshots(), 0u);
-  EXPECT_FALSE(master().m_isTouchEnable);
-  EXPECT_TRUE(master().m_isAnimationing);
+  for (const char* button : {"undoButton", "resetButton"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(setLevelTerrain("500_3"));
+    drop(5);
+    app().step(30);
+    BlockBagLayer& bag = *registry().blockbaglayer;
+    ASSERT_TRUE(bag.menu->isVisible());
+    app().tap(bag.menu->getChildByName(button)->convertToWorldSpaceAR({0, 0}));
+    EXPECT_EQ(snapshots(), 0u);
+    EXPECT_FALSE(master().m_isTouchEnable);
+    EXPECT_TRUE(master().m_isAnimationing);
+    settle();
+  }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
-// The picture of one spring column: it stands with its top at the top edge of its top
-// cell and is squashed when the spring bursts.
+// The picture of one spring column: it stands with its top edge on the top edge of its
+// top cell and is squashed when the spring bursts.
 #include <engine/scene/Sprite.h>
 
 class GameSpring : public engine::Sprite {
  public:
   // The spring of column r whose top cell is row c ("twoColSpring.png" for a top on row
-  // 2, "oneColSpring.png" otherwise).
+  // 2, "oneColSpring.png" on row 1, no picture for any other row).
   static engine::Ptr<GameSpring> create(int r, int c);
   int R = 0;
   int C = 0;

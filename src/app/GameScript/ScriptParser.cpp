@@ -197,7 +197,7 @@ class LineParser {
       return true;
     }
     if (head == "boot" || head == "turn" || head == "confirm" || head == "cancel" || head == "undo" ||
-        head == "reset")
+        head == "reset" || head == "map")
       return count(0, 0, "no arguments");
     if (head == "level")
       return count(2, 2, "SCENE LEVEL") && whole(0, "the scene", 1, 1000) && whole(1, "the level", 1, 99);
@@ -219,6 +219,15 @@ class LineParser {
       if (!count(4, 5, "X1 Y1 X2 Y2 [STEPS]")) return false;
       for (size_t i = 0; i < 4; ++i)
         if (!number(i, i % 2 ? "y" : "x", -kCoord, kCoord)) return false;
+      if (argc() == 5) return whole(4, "the steps", 1, 100'000);
+      cmd_.numbers.push_back(10);
+      return true;
+    }
+    if (head == "pinch") {
+      if (!count(4, 5, "X Y FROM TO [STEPS]")) return false;
+      if (!number(0, "x", -kCoord, kCoord) || !number(1, "y", -kCoord, kCoord) ||
+          !number(2, "the starting distance", 0, kCoord) || !number(3, "the final distance", 0, kCoord))
+        return false;
       if (argc() == 5) return whole(4, "the steps", 1, 100'000);
       cmd_.numbers.push_back(10);
       return true;

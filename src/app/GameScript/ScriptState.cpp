@@ -11,6 +11,7 @@
 #include <engine/director/Director.h>
 #include <engine/host/HostLog.h>
 #include <engine/scene/Scene.h>
+#include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
@@ -21,7 +22,9 @@
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/RoadGrid.h"
 #include "Layers/BlockBagLayer.h"
+#include "Layers/News.h"
 #include "Layers/PlayerBlockLayer.h"
+#include "Layers/ScrollMapLayer.h"
 
 using nlohmann::ordered_json;
 
@@ -158,7 +161,18 @@ ordered_json devicesState() {
       for (const auto& [c, cell] : rows) cells.push_back({r, c});
     for (const auto* tray : {&info->leftLever, &info->rightLever})
       for (const GridRC& rc : *tray) cells.push_back({rc.r, rc.c});
-    devices.push_back({{"key", key}, {"type", info->type}, {"kind", deviceKind(info->type)}, {"cells", cells}});
+    ordered_json device = {{"key", key}, {"type", info->type}, {"kind", deviceKind(info->type)}, {"cells", cells}};
+    // Where a lever's trays stand (their steps) and a pulley's platforms (their rows).
+    if (info->type == BlockMassTypeEnum::Block_Lever_Mass)
+      device["tilt"] = {{"left", info->leftLeverIndex}, {"right", info->rightLeverIndex}};
+    if (info->type == BlockMassTypeEnum::Block_Pulley_Mass) {
+      auto row = [](const std::vector<gridInfo>& side) -> ordered_json {
+        if (side.empty() || !side.front().rcTable) return nullptr;
+        return side.front().rcTable->c;
+      };
+      device["shift"] = {{"left", row(info->leftPulley)}, {"right", row(info->rightPulley)}};
+    }
+    devices.push_back(std::move(device));
   }
   return devices;
 }
@@ -181,6 +195,38 @@ ordered_json logState() {
   log["music"] = music;
   log["host"] = host;
   return log;
+}
+
+// The level map of the running scene, or null when none shows.
+ordered_json mapState() {
+  engine::Scene* scene = engine::Director::get().getRunningScene();
+  const auto* layer = scene ? dynamic_cast<const ScrollMapLayer*>(scene->getChildByName("map").get()) : nullptr;
+  if (!layer || !layer->map) return nullptr;
+  const int spirits = engine::KeyValueStore::get().getInt("jinglingNum", 0);
+  ordered_json open = ordered_json::array();
+  ordered_json buttons = ordered_json::array();
+  for (int i = 1; i <= ScrollMapLayer::kButtonCount; ++i) {
+    if (layer->isPressable(i, spirits)) open.push_back(i);
+    const LevelPoint& p = layer->levelpoint[static_cast<size_t>(i)];
+    const auto& button = layer->button_list[static_cast<size_t>(i)];
+    buttons.push_back({{"number", i},
+                       {"scene", p.scene},
+                       {"level", p.level},
+                       {"picture", button ? button->pictureName() : ""},
+                       {"marker", layer->marker_list[static_cast<size_t>(i)] != nullptr}});
+  }
+  ordered_json out;
+  out["unlocked"] = layer->levelnum;
+  out["open"] = open;
+  // The screen point of the map picture's bottom-left corner, and its scale.
+  out["x"] = layer->bgOrigin.x;
+  out["y"] = layer->bgOrigin.y;
+  out["scale"] = layer->map->getScale();
+  out["pressed"] = layer->Id ? ordered_json(*layer->Id) : ordered_json(nullptr);
+  out["alive"] = layer->_TouchSprite;
+  out["news"] = layer->news ? ordered_json(layer->news->picId) : ordered_json(nullptr);
+  out["buttons"] = buttons;
+  return out;
 }
 
 bool isNumber(const nlohmann::json& v) { return v.is_number(); }
@@ -287,6 +333,7 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["walker"] = walkerState();
   s["hud"] = ordered_json::object();
   s["devices"] = devicesState();
+  s["map"] = mapState();
   s["log"] = logState();
   return s;
 }

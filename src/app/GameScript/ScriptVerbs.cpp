@@ -9,6 +9,7 @@
 
 #include <engine/director/Director.h>
 #include <engine/headless/HeadlessApp.h>
+#include <engine/input/TouchDispatcher.h>
 #include <engine/scene/Scene.h>
 #include <engine/store/KeyValueStore.h>
 
@@ -203,7 +204,7 @@ ScriptVerb findScriptVerb(const std::string& verb) {
       {"steer", verbSteer},     {"turn", verbTurn},       {"confirm", verbConfirm},
       {"cancel", verbCancel},   {"undo", verbUndo},       {"reset", verbReset},
       {"give", verbGive},       {"expect", verbExpect},   {"dump", verbDump},
-      {"screenshot", verbScreenshot},
+      {"screenshot", verbScreenshot}, {"pinch", verbPinch},   {"map", verbMap},
   };
   auto it = verbs.find(verb);
   return it == verbs.end() ? nullptr : it->second;
@@ -304,7 +305,42 @@ VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
   return VerbOutcome::done();
 }
 
+VerbOutcome verbPinch(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
+  const engine::Vec2 centre = point(c, 0);
+  const float from = static_cast<float>(c.numbers[2]), to = static_cast<float>(c.numbers[3]);
+  const int steps = static_cast<int>(c.numbers[4]);
+  // Two fingers on a level line through the centre; both move in one event, as a
+  // touch screen reports them.
+  auto fingers = [&](float d) {
+    return std::vector<std::pair<int, engine::Vec2>>{{0, centre - engine::Vec2(d / 2, 0)},
+                                                     {1, centre + engine::Vec2(d / 2, 0)}};
+  };
+  engine::TouchDispatcher& touches = engine::Director::get().touches();
+  touches.beganMany(fingers(from));
+  float d = from;
+  for (int i = 1; i <= steps; ++i) {
+    s.step(1);
+    d = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+    touches.movedMany(fingers(d));
+  }
+  touches.endedMany(fingers(d));
+  return VerbOutcome::done();
+}
+
 // ---------------------------------------------------------------- the player's verbs
+
+VerbOutcome verbMap(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
+  engine::Scene* running = engine::Director::get().getRunningScene();
+  if (!running || !running->getChildByName("start") || engine::Director::get().isInTransition())
+    return VerbOutcome::failed("map: the level map opens from the start screen, which is not showing");
+  // As the start screen's map button: the map replaces the running scene at once, in
+  // the next frame.
+  openLevelMap();
+  s.step(1);
+  return VerbOutcome::done();
+}
 
 VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
@@ -317,16 +353,7 @@ VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c) {
   if (!running) return VerbOutcome::failed("level: no scene runs to lay the pre-level video on");
   // The level map's way into play: the level is stored, the costume of its scene is
   // loaded, and the host's video, once ended, calls the game's entry into play.
-  engine::KeyValueStore& store = engine::KeyValueStore::get();
-  store.setInt("curScene", scene);
-  store.setInt("curLevel", level);
-  store.flush();
-  loadCostumeForScene(scene);
-  auto cover = engine::Layer::create();
-  running->addChild(cover);
-  auto video = engine::host::PimVideo::getInstance();
-  cover->addChild(video);
-  video->showTheMainLayer();
+  startLevelVideo(scene, level);
 
   const double frameSeconds = static_cast<double>(engine::Director::get().frameNs()) / 1e9;
   const long long maxFrames = static_cast<long long>(std::ceil(kDefaultSettleSeconds / frameSeconds));

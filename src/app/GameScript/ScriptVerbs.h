@@ -52,6 +52,8 @@ VerbOutcome verbFrames(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbSettle(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c);
+VerbOutcome verbPinch(ScriptSession& s, const ScriptCommand& c);
+VerbOutcome verbMap(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbBagTake(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbSteer(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbTurn(ScriptSession& s, const ScriptCommand& c);

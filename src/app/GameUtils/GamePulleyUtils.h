@@ -62,10 +62,11 @@ void rotationMirrorBlock(const engine::Ptr<LBlockNode>& block);
 // Removes the waiting twin from the field, if there is one.
 void moveMirrorBlockCancel();
 
-// One pass of the level's devices over its device records: true when a device acted,
-// false when none did, nothing when the level has no devices. The records say where
-// each device stands and nothing of how it works, so no device ever acts: a level with
-// devices always answers false.
+// One pass of the level's devices over its device records, in key order
+// (GamePulleyUtilsDevicePass.cpp): springs burst under maxMass blocks, levers tilt and
+// the pulley shifts one row towards the heavier side, a vine or the rescue vine bursts
+// under its load and ends the pass. True when a device acted, false when none did,
+// nothing when the level has no devices.
 std::optional<bool> disposalGrid();
 // The pass of the cemetery switches. It reads no switch copy (the play scene's
 // SpecialControl), so it raises or sinks no platform.

@@ -31,12 +31,6 @@ std::optional<int> disposalMirror() {
 
 namespace GamePulleyUtils {
 
-// No device record carries a working, so a pass finds nothing that acts.
-std::optional<bool> disposalGrid() {
-  if (registry().RoadOtherBlockTable.empty()) return std::nullopt;
-  return false;
-}
-
 // No switch copy is read: no platform moves.
 void disposalSpecialLevelGrid() {}
 

@@ -5,13 +5,17 @@
 #include <engine/director/Director.h>
 #include <engine/director/Transition.h>
 #include <engine/host/HostLog.h>
+#include <engine/host/PimVideo.h>
+#include <engine/scene/Layer.h>
 #include <engine/scene/Scene.h>
+#include <engine/store/KeyValueStore.h>
 
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "Layers/LoadingLayer.h"
+#include "Layers/ScrollMapLayer.h"
 #include "MyApp.h"
 #include "scenes/GameScene.h"
 
@@ -51,6 +55,33 @@ void CameraMove(float pointx, float pointy) {
       engine::Sequence::create(
           {engine::MoveBy::create(kZoomInSeconds, offset), engine::MoveBy::create(kZoomOutSeconds, -offset)}),
   }));
+}
+
+void openLevelMap() {
+  auto scene = engine::Scene::create();
+  scene->setName("map");
+  scene->addChild(ScrollMapLayer::create());
+  engine::Director& director = engine::Director::get();
+  if (director.getRunningScene())
+    director.replaceScene(scene);
+  else
+    director.runWithScene(scene);
+}
+
+void startLevelVideo(int scene, int level) {
+  engine::KeyValueStore& store = engine::KeyValueStore::get();
+  store.setInt("curScene", scene);
+  store.setInt("curLevel", level);
+  store.flush();
+  loadCostumeForScene(scene);
+  engine::Scene* running = engine::Director::get().getRunningScene();
+  if (!running) return;
+  auto cover = engine::Layer::create();
+  cover->setName("videoLayer");
+  running->addChild(cover);
+  auto video = engine::host::PimVideo::getInstance();
+  cover->addChild(video);
+  video->showTheMainLayer();
 }
 
 void registerEntryGlobals() {

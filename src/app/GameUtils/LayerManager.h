@@ -18,6 +18,16 @@ void openGameScene();
 // nothing without a play scene.
 void CameraMove(float pointx, float pointy);
 
+// Puts a new level map in a new scene that replaces the running one at once (the first
+// scene when none runs). The start screen's map button opens it.
+void openLevelMap();
+
+// The road into play through the host's pre-level video: "curScene" and "curLevel" are
+// stored and flushed, the costume of the scene is loaded, and the video is laid on a new
+// layer over the running scene; its end calls openTheLogoEndLayer. Nothing is laid when
+// no scene runs.
+void startLevelVideo(int scene, int level);
+
 // Registers openTheLogoEndLayer under its name for the host, which calls it when the
 // pre-level video has ended.
 void registerEntryGlobals();

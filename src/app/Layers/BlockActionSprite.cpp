@@ -15,6 +15,7 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/LayerManager.h"
 #include "GameUtils/MusicManager.h"
+#include "Layers/PlayerBlockLayer.h"
 #include "scenes/GameScene.h"
 
 namespace {
@@ -114,4 +115,6 @@ void BlockActionSprite::arrive() {
                                                             if (s && s->xishou) s->xishou->setVisible(false);
                                                           })}));
   }
+  // Each block that reaches the bag gives the falling balloons their chance to fall.
+  if (reg.playerBlock) reg.playerBlock->triggerBalloonBlock();
 }

@@ -403,9 +403,13 @@ void BlockBagLayer::resetAllData() {
 
 void BlockBagLayer::reCreateTheBlockData() {
   if (!BagTable.empty()) {
+    // The road may be found while a block is in hand; that entry never reached the field
+    // and is carried over with the others.
+    const auto& field = registry().playerBlock;
+    const int inHand = field && field->touchNode && _indexBlock ? *_indexBlock : -1;
     std::vector<std::shared_ptr<GameDataTable>> dropped;
     for (int i = _BlockData.first(); i <= _BlockData.last(); ++i)
-      if (BagTable.count(i) && !isInBag(i)) dropped.push_back(_BlockData[i]);
+      if (BagTable.count(i) && !isInBag(i) && i != inHand) dropped.push_back(_BlockData[i]);
     for (const auto& entry : dropped) _BlockData.removeObj(entry);
   }
   discardAllPictures();
@@ -429,17 +433,18 @@ void BlockBagLayer::pressUndo() {
 void BlockBagLayer::pressReset() {
   GameRegistry& reg = registry();
   if (reg.gameMaster && reg.gameMaster->AllGameRoadPass) return;
-  // The field as it stood before the first drop is the oldest snapshot: going back to it
-  // rebuilds the level's terrain, devices and settled start blocks, and leaves no
-  // snapshot behind. With nothing dropped the field stays as it is.
-  if (reg.gameMaster && !reg.RoadAllGridTable.empty()) {
-    reg.RoadAllGridTable.resize(1);
-    if (!reg.RoadOtherAllBlockTable.empty()) reg.RoadOtherAllBlockTable.resize(1);
-    if (!reg.RoadSpecialAllBlockTable.empty()) reg.RoadSpecialAllBlockTable.resize(1);
-    reg.gameMaster->gameGoBack();
-  }
+  // With nothing dropped there is nothing to take back: the field keeps what the finds
+  // and the devices made of it, and the bag stays as it is.
+  if (reg.RoadAllGridTable.empty() && getUseBlockNum() == 0) return;
+  const engine::Ptr<PlayerBlockLayer> fresh = reg.playerBlock ? reg.playerBlock->resetSelfLayer() : nullptr;
+  // A field that could not be built again keeps its blocks, so their entries stay used.
+  if (!fresh) return;
   refreshAllSprite();
-  if (storedScene() == 6 && storedLevel() == 1 && !_BlockData.empty()) closeTheBag();
+  if (storedScene() == 6 && storedLevel() == 1 && !_BlockData.empty()) {
+    // The rebuilt field's balloons float again; the blocks found already set them off.
+    fresh->triggerBalloonBlock();
+    closeTheBag();
+  }
   if (storedScene() == 500 && storedLevel() == 3 && reg.gameMaster) {
     reg.gameMaster->m_isTouchEnable = false;
     reg.gameMaster->m_isAnimationing = true;

@@ -96,13 +96,6 @@ void layDeviceCell(PlayerBlockLayer& field, int r, int c, const gridInfo& info) 
   field.addChild(LBlockGrid::create(gridInfoTable{r, c, info}), LayerZOrderEnum::PlayerBlockZOrder);
 }
 
-// The cells of one lever tray: from its point cell away from the gears.
-std::vector<GridRC> trayCells(const LeverTrayInfo& tray, int step) {
-  std::vector<GridRC> cells;
-  for (int i = 0; i < tray.length; ++i) cells.push_back({tray.pointRC.r + step * i, tray.pointRC.c});
-  return cells;
-}
-
 }  // namespace
 
 void PlayerBlockLayer::createotherRoadGrid(const std::map<int, otherBlockInfo>& entries) {
@@ -156,10 +149,7 @@ void PlayerBlockLayer::createotherRoadGrid(const RoadOtherBlockMap& records) {
             blocks->push_back(*cell.rcTable);
           }
         }
-        auto lever = GameLever::create();
-        lever->leftLeverRCTable = trayCells(record->leftLeverInfo, -1);
-        lever->rightLeverRCTable = trayCells(record->rightLeverInfo, 1);
-        addChild(lever, LayerZOrderEnum::LeverZOrder, LayerTagEnum::LeverTag + leverKey);
+        addChild(GameLever::create(*record), LayerZOrderEnum::LeverZOrder, LayerTagEnum::LeverTag + leverKey);
         table[leverKey] = std::move(record);
         break;
       }
