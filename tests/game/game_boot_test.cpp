@@ -299,3 +299,21 @@ TEST(GameBoot, ThePlaySceneFadesInThroughBlackInOneAndAHalfSeconds) {
   EXPECT_LT(lasted, 1.5 + 2.5 / 60);
   EXPECT_EQ(game.running(), registry().gameScene.get());
 }
+
+TEST(GameResourceRoot, BesideTheProgramThenTheInstallPrefixThenTheSourceTree) {
+  const fs::path base = fs::temp_directory_path() / ("tr-root-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  const fs::path source = base / "src-tree";
+  const fs::path bin = base / "prefix" / "bin";
+  fs::create_directories(bin);
+  fs::create_directories(source / "res");
+  EXPECT_EQ(gameResourceRootFor(bin, source), source) << "nothing installed: the sources";
+  EXPECT_EQ(gameResourceRootFor(fs::path(), source), source) << "no program folder known";
+
+  fs::create_directories(base / "prefix" / "share" / "tangram-road" / "res");
+  EXPECT_EQ(gameResourceRootFor(bin, source), base / "prefix" / "share" / "tangram-road");
+
+  fs::create_directories(bin / "res");
+  EXPECT_EQ(gameResourceRootFor(bin, source), bin) << "a copied folder wins over the install";
+  fs::remove_all(base);
+}

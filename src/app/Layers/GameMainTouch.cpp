@@ -26,7 +26,7 @@ constexpr float kOverlayDistance = 120;
 constexpr const char* kConfirmCorrect = "Confirm_correct.png";
 constexpr const char* kConfirmError = "Confirm_error.png";
 
-int storedScene() { return engine::KeyValueStore::get().getInt("curScene", registry().gameMainControlScene); }
+int touchScene() { return engine::KeyValueStore::get().getInt("curScene", registry().gameMainControlScene); }
 
 bool hits(const engine::Ptr<engine::Sprite>& sprite, engine::Vec2 world) {
   if (!sprite || !sprite->getParent()) return false;
@@ -246,7 +246,7 @@ void GameMainTouch::confirm() {
   }
   reg.gameMaster->saveCurData();
   reg.RoadBlockTable.pushlast(block);
-  const int scene = storedScene();
+  const int scene = touchScene();
   hideBagMenuAndTips(scene != 500 && scene != 1000);
   if (!closeTheTishi()) {
     // Nothing of the drop is kept: the block stays in hand as it was.
@@ -271,7 +271,7 @@ void GameMainTouch::cancel() {
   _tishiLayer->setVisible(false);
   block->removeFromParent();
   reg.playerBlock->touchNode = nullptr;
-  const int scene = storedScene();
+  const int scene = touchScene();
   if (const auto& bag = reg.blockbaglayer) {
     bag->returnTheBlock();
     bag->MohuLayerManager();

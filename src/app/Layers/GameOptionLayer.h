@@ -27,6 +27,14 @@ class GameOptionLayer : public engine::Layer {
   // while the cemetery row is not built.
   void refreshTheSpecialUI();
 
+  // The row's count of blocks found (tens, units) and the level's total of blocks to
+  // find; the total is -1 while no row is built for the level, so nothing is all found.
+  int blockshiwei = 0;
+  int blockgewei = 0;
+  int _maxblocknum = -1;
+  // Every block of the level has been found: the found count equals the total.
+  bool JudgeTheBlockNum() const { return blockshiwei * 10 + blockgewei == _maxblocknum; }
+
  protected:
   void initLayer();
 };

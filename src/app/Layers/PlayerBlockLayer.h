@@ -145,6 +145,12 @@ class PlayerBlockLayer : public engine::Layer {
   // The miss: an umbrella opening at the point above everything in the play scene, with
   // its click.
   void playMissAnimation(engine::Vec2 point);
+  // The notice that every block of the level has been found ("BlockFindEnd.png" at a
+  // third of the screen's width, half its height, z 1000 on the field), replacing one
+  // still showing; it fades out over 1.8 s and goes.
+  void showBlockNumTishi();
+  // The notice while it shows, or nothing.
+  engine::Ptr<engine::Node> BlockNumTishi;
   // Where the dispatch hands a collected block: its flight into the bag from the point.
   void flyFoundBlockToBag(const GameDataTable& record, engine::Vec2 from);
 

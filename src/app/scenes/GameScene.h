@@ -71,13 +71,13 @@ class GameScene : public engine::Scene, public GameSceneLists, public GameBGLaye
   // Starts the walker's running animation.
   void startGame();
   // Starts the per-frame background scroll unless it runs.
-  void openAllSchedule();
+  void openAllSchedule() override;
   // Stops the background scroll when it runs.
   void pauseAll() override;
   // Starts the rules tick unless it runs.
   void StopAndStartGame();
-  // Rewinds the walker to its start, then clears the level's play data.
-  void resetGamePlayerData();
+  // Rewinds the walker's route, then clears the level's play data.
+  void resetGamePlayerData() override;
   // Clears the level's play data: the blocks list, the grid, the undo stacks, the device
   // records and the rules' crush list.
   void clearGameData();
