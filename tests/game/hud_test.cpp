@@ -109,6 +109,8 @@ TEST_F(Hud, EachSceneKindStartsItsRowWithTheDigitsOfTheStore) {
       // A level without touchables counts to 0 and has found them all from the start.
       {2, 1, 24, 0, "found", "0 0 / 0 0", "2 4 / 2 5", true},
       {1000, 1, 9, 20, "energy", "2 0 / 2 0", "0 9 / 1 0", true},
+      // Only level 500-2 has its total fixed; the others count their touchables.
+      {500, 1, 0, 0, "christmas", "0 0 / 0 0 + 0", "0 0 / 0 5", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
@@ -119,28 +121,43 @@ TEST_F(Hud, EachSceneKindStartsItsRowWithTheDigitsOfTheStore) {
     EXPECT_EQ(counter(), c.counter);
     EXPECT_EQ(spirits(), c.spiritsText);
     EXPECT_EQ(hud().button_right->isVisible(), c.pauseShown);
-    EXPECT_EQ(hud().JudgeTheBlockNum(), c.scene == 2);
+    EXPECT_EQ(hud().JudgeTheBlockNum(), c.scene == 2 || c.scene == 500);
   }
 }
 
 TEST_F(Hud, TheRowLiesAlongTheTopLeftEdgeWithItsGapsAndEveryStartLeavesOneRow) {
-  startLevel(1, 1);
+  struct Case {
+    int scene, level;
+    const char* icon;
+    std::vector<float> gaps;
+    size_t spiritIcon;
+  };
+  const Case cases[] = {
+      {1, 1, "BlockNum_normal.png", {10, 0, 0, 10, 0, 10, 3, 3, 3, 3, 3}, 5},
+      // The Christmas total's units stand off their tens; the carried digit follows the plus.
+      {500, 1, "BlockNum_normal.png", {10, 0, 0, 10, 3, 0, 4, 10, 3, 3, 3, 3, 3}, 7},
+      {1000, 1, "Power_normal.png", {10, 0, 0, 10, 0, 10, 3, 3, 3, 3, 3}, 5},
+  };
   const float height = engine::Director::get().getVisibleSize().height;
-  const engine::Rect anchor = hud().blocknum->getBoundingBox();
-  EXPECT_FALSE(hud().blocknum->isVisible());
-  EXPECT_FLOAT_EQ(anchor.getMinX(), 10);
-  EXPECT_FLOAT_EQ(anchor.getMaxY(), height - 10);
-  const float gaps[] = {10, 0, 0, 10, 0, 10, 3, 3, 3, 3, 3};
-  const auto& pictures = hud().rowPictures();
-  ASSERT_EQ(pictures.size(), std::size(gaps));
-  float right = anchor.getMaxX();
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    const engine::Rect box = pictures[i]->getBoundingBox();
-    EXPECT_FLOAT_EQ(box.getMinX(), right + gaps[i]) << "element " << i;
-    EXPECT_FLOAT_EQ(box.getMidY(), anchor.getMidY()) << "element " << i;
-    right = box.getMaxX();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    startLevel(c.scene, c.level);
+    EXPECT_EQ(hud().blocknum->pictureName(), c.icon);
+    const engine::Rect anchor = hud().blocknum->getBoundingBox();
+    EXPECT_FALSE(hud().blocknum->isVisible());
+    EXPECT_FLOAT_EQ(anchor.getMinX(), 10);
+    EXPECT_FLOAT_EQ(anchor.getMaxY(), height - 10);
+    const auto& pictures = hud().rowPictures();
+    ASSERT_EQ(pictures.size(), c.gaps.size());
+    float right = anchor.getMaxX();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      const engine::Rect box = pictures[i]->getBoundingBox();
+      EXPECT_FLOAT_EQ(box.getMinX(), right + c.gaps[i]) << "element " << i;
+      EXPECT_FLOAT_EQ(box.getMidY(), anchor.getMidY()) << "element " << i;
+      right = box.getMaxX();
+    }
+    EXPECT_EQ(pictures[c.spiritIcon], hud().jinglingsprite);
   }
-  EXPECT_EQ(pictures[5], hud().jinglingsprite);
 
   scene().initHudRow(1);
   scene().initHudRow(1000);
@@ -509,7 +526,9 @@ TEST_F(Hud, HomeLeadsToTheStartScreenAfterTheFadeWithTheProgressAsStored) {
   tap(centre(*home));
   EXPECT_TRUE(engine::Director::get().isInTransition());
   tap(centre(*home));
-  game.app->advance(1.5);
+  game.app->advance(1.3);
+  EXPECT_TRUE(engine::Director::get().isInTransition()) << "the fade takes 1.5 s";
+  game.app->advance(0.2);
   ASSERT_FALSE(engine::Director::get().isInTransition());
   ASSERT_TRUE(game.running());
   EXPECT_EQ(game.running()->getName(), "start");
