@@ -193,6 +193,23 @@ TEST_F(MirrorTwinTest, ACloudsTwinFallsAndATwinWhoseCellIsTakenVanishesAtTheDrop
   EXPECT_EQ(blocksAt(14, 3), (GridSpriteList{first}));
 }
 
+TEST_F(MirrorTwinTest, WithItsCellTakenAtTheConfirmTheTwinGoesAndTheBlockFallsAlone) {
+  auto standing = makeBlock(Block_Square);
+  ASSERT_TRUE(landAt(standing, 14, 6));
+  auto square = takeIntoHand(Block_Square);
+  ASSERT_TRUE(square);
+  steps(4, -1, 0);
+  auto waiting = twin();
+  ASSERT_TRUE(waiting);
+  EXPECT_TRUE(master().isCurBlockNoCollision);
+  confirmAndSettle();
+  EXPECT_EQ(twin(), nullptr);
+  EXPECT_EQ(waiting->getParent(), nullptr);
+  EXPECT_EQ(square->rc, (std::vector<GridRC>{{3, 3}}));
+  EXPECT_EQ(blocksAt(14, 6), (GridSpriteList{standing}));
+  EXPECT_EQ(registry().RoadBlockTable.getSize(), 2);
+}
+
 TEST_F(MirrorTwinTest, ClosingTheHandRemovesTheTwinAndTheNextTakeMakesANewOne) {
   ASSERT_TRUE(takeIntoHand(Block_Small_Triangle));
   auto first = twin();
