@@ -232,7 +232,12 @@ TEST_F(TideTest, OnlyAFloatingDropThatComesToRestStepsTheTide) {
     build();
     auto block = takeIntoHand(Block_Square, c.material, c.mass);
     ASSERT_TRUE(block);
-    confirmAndSettle();
+    app().tap(registry().gameMMMMTouch->confirmButton->getPosition());
+    ASSERT_TRUE(app().runUntil([&] { return master().m_isTouchEnable; }, 10));
+    // Touch comes back once the step the landing made has carried the block.
+    EXPECT_FALSE(GamePulleyUtils::waterStepWaiting());
+    EXPECT_EQ(block->getNumberOfRunningActions(), 0u);
+    quiet();
     EXPECT_EQ(tide().curHight, c.top);
     EXPECT_EQ(registry().RoadBlockTable.indexOf(block).has_value(), c.stays);
     if (c.stays) {
