@@ -9,9 +9,11 @@
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameAU.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/RoadGrid.h"
+#include "Layers/GameOptionLayer.h"
 
 engine::Ptr<ActionApple> ActionApple::create(const otherBlockInfo& entry) {
   auto apple = std::make_shared<ActionApple>();
@@ -74,7 +76,16 @@ void ActionApple::BoomAnimateionWithApple() {
                                             if (!self) return;
                                             GamePulleyUtils::boomRemoveBlock(self->boomRc);
                                             self->initWithDuration();
+                                            self->resolveWhenAllFound();
                                           })}));
+}
+
+void ActionApple::resolveWhenAllFound() {
+  const auto& hud = registry().oplayer;
+  const auto& gm = registry().gameMaster;
+  if (!hud || !gm || !hud->JudgeTheBlockNum()) return;
+  gm->m_isTouchEnable = false;
+  gm->m_isAnimationing = false;
 }
 
 void ActionApple::stopAct() {
