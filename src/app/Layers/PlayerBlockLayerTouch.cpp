@@ -45,7 +45,7 @@ bool underPoint(const engine::Node& node, engine::Vec2 p) {
 }
 
 // A touchable answers only while the level it belongs to is the stored one.
-bool ofStoredLevel(const TouchInfo& info) {
+bool belongsToStoredLevel(const TouchInfo& info) {
   return info.curScene == storedScene() && info.curLevel == storedLevel();
 }
 
@@ -69,7 +69,7 @@ engine::Ptr<engine::Node> PlayerBlockLayer::touchableAt(engine::Vec2 point) cons
     // A node whose screen has gone answers no tap.
     if (!node || !node->isRunning()) continue;
     const TouchInfo* info = node->extra<TouchInfo>();
-    if (info && ofStoredLevel(*info) && underPoint(*node, point)) return node;
+    if (info && belongsToStoredLevel(*info) && underPoint(*node, point)) return node;
   }
   return nullptr;
 }
