@@ -20,7 +20,7 @@ constexpr float kEntryX = -100;
 constexpr float kExitBeyond = 300;
 constexpr double kBezierSeconds = 3;
 constexpr double kFadeLimit = 8;
-constexpr float kFadeStep = 1.0f / 30;
+constexpr float kFadeFrames = 30;
 }  // namespace
 
 engine::Ptr<GamePassEffectLayer> GamePassEffectLayer::create(const std::vector<engine::Vec2>& pointList,
@@ -118,10 +118,12 @@ void GamePassEffectLayer::removeFadeOut() {
   const engine::Color4F start = particle->getStartColor(), startVar = particle->getStartColorVar(),
                         endVar = particle->getEndColorVar(), end = particle->getEndColor();
   auto fade = std::make_shared<float>(start.a);
+  auto frames = std::make_shared<int>(0);
   auto elapsed = std::make_shared<double>(0);
-  scheduleUpdate([this, particle, start, startVar, endVar, end, fade, elapsed](engine::Seconds dt) {
+  scheduleUpdate([this, particle, start, startVar, endVar, end, fade, frames, elapsed](engine::Seconds dt) {
     *elapsed += static_cast<double>(dt);
-    *fade = std::max(0.0f, *fade - kFadeStep);
+    // Counted from the frames rather than summed, so that full alpha ends at exactly 0.
+    *fade = std::max(0.0f, start.a - static_cast<float>(++*frames) / kFadeFrames);
     if (*elapsed > kFadeLimit) {
       unscheduleUpdate();
       return;
