@@ -212,6 +212,31 @@ TEST_F(PerfectPass, AGrantAtTheLastCostumeStillLetsTheWalkerGo) {
   EXPECT_EQ(walker->gamePlayerType, 8);
 }
 
+TEST_F(PerfectPass, TheChristmasLastLevelsFirstPassMarksItAndShowsTheRepeatText) {
+  enter(500, 3, 0);
+  walk();
+  EXPECT_TRUE(store().getBool("isPassChirs", false));
+  EXPECT_NE(picture("perfectPassNotGetText.png"), nullptr);
+  EXPECT_NE(scene().getChildByTag(LayerTagEnum::pgEffectTag), nullptr);
+  EXPECT_FALSE(scene().buttonbag->isVisible());
+  const int spirits = store().getInt("jinglingNum", 0);
+  secondsUntilWalking(5);
+  EXPECT_EQ(store().getInt("jinglingNum", 0), spirits);
+}
+
+TEST_F(PerfectPass, TheCemeterysLastLevelGrantsFiveSpiritsOnceAndAlwaysChangesTheCostume) {
+  store().setInt("jinglingNum", 21);
+  store().setInt("gamePlayerType", 4);
+  enter(1000, 3, 0);
+  walk();
+  ASSERT_NE(showLayer(), nullptr);
+  game.app->runUntil([this] { return showLayer() == nullptr; }, 12);
+  EXPECT_TRUE(store().getBool("isPassCemetety", false));
+  EXPECT_EQ(store().getInt("jinglingNum", 0), 26);
+  game.app->step(31);
+  EXPECT_EQ(walker->gamePlayerType, 5);
+}
+
 TEST_F(PerfectPass, AllowancesByLevel) {
   const struct {
     int scene, level, allowance;
