@@ -326,7 +326,7 @@ TEST_F(LevelPass, ClearsWhatTheNextLevelMustNotInheritAndSendsThePassedLevel) {
   s._guideLooperLine = {{107, 175}};
   s._FindSprite->setVisible(true);
   s._FindSpriteVisible = true;
-  reg.oplayer->_PowerTable = {2};
+  reg.oplayer->pushTheLastPower(2);
   auto node = engine::Node::create();
   for (auto* list : {&s.CluesTable, &s.SpecialTishi, &s.JiguanPicture}) list->pushlast(node);
   s.SpecialControl.pushlast(JiguanInfo{});

@@ -140,6 +140,8 @@ void GamePlayer::GamePass() {
     for (int i = strips.first(); i <= strips.last(); ++i)
       if (strips[i]) strips[i]->removeAndAddData();
   }
+  // No pass leads into level 1-1, the one level without a pause button.
+  if (reg.oplayer && reg.oplayer->button_right) reg.oplayer->button_right->setVisible(true);
 }
 
 void GamePlayer::showEndPicture(int kind) {

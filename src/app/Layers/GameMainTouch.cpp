@@ -15,6 +15,7 @@
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/MusicManager.h"
 #include "Layers/BlockBagLayer.h"
+#include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 
 namespace {
@@ -268,10 +269,16 @@ void GameMainTouch::cancel() {
   engine::Ptr<LBlockNode> block = blockInHand();
   if (!block) return;
   GameRegistry& reg = registry();
+  const bool bought = block->material == GameOptionLayer::kBoughtMaterial;
   _tishiLayer->setVisible(false);
   block->removeFromParent();
   reg.playerBlock->touchNode = nullptr;
   const int scene = touchScene();
+  // A block the note pillars sold goes back with its price.
+  if (scene == 1000 && bought && reg.oplayer) {
+    reg.oplayer->returnThePower();
+    reg.oplayer->refreshTheSpecialUI();
+  }
   if (const auto& bag = reg.blockbaglayer) {
     bag->returnTheBlock();
     bag->MohuLayerManager();

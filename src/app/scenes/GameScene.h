@@ -97,9 +97,10 @@ class GameScene : public engine::Scene, public GameSceneLists, public GameBGLaye
   GameSceneLists& sceneLists() override { return *this; }
   engine::Node& playSceneNode() override { return *this; }
   void showBagButton() override;
-  // In the cemetery scene the HUD's energy digits show the level's starting energy.
+  // The HUD row of the scene: the energy row in the cemetery, the Christmas row in scene
+  // 500, the found-blocks row elsewhere.
   void initHudRow(int scene) override;
-  // The lower-right corner of the HUD child tagged as the spirit icon.
+  // The lower-right corner of the HUD row's spirit icon.
   std::optional<engine::Vec2> spiritIconCorner() const override;
   void stopWalker() override;
   void TishiManager(int scene, int level) override;
