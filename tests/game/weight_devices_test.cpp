@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <engine/audio/Audio.h>
 #include <engine/director/Director.h>
 #include <engine/headless/HeadlessApp.h>
 #include <engine/scene/Scene.h>
@@ -79,6 +80,8 @@ class WeightDevicesTest : public GameFixture {
 
   static bool holdsBlock(const GridRC& rc) { return !blocksAt(rc.r, rc.c).empty(); }
 
+  static size_t played(const char* sound) { return engine::Audio::get().log().count(engine::AudioCall::PlayEffect, sound); }
+
   // The spring record of a column, or 0.
   static int springOf(int column) {
     for (const auto& [key, rec] : registry().RoadOtherBlockTable)
@@ -102,9 +105,11 @@ TEST_F(WeightDevicesTest, ASpringOfFourHoldsThreeBlocksAndBurstsUnderFourWhateve
     settle();
     EXPECT_TRUE(springOf(4)) << "three blocks: it holds";
     EXPECT_TRUE(holdsBlock({4, 2}));
+    const size_t sounds = played("yabao_tanghuang_sound.mp3");
     landed(Block_Square, 4, 6, c.mass, c.material);
     settle();
     EXPECT_FALSE(springOf(4)) << "four blocks burst it";
+    EXPECT_EQ(played("yabao_tanghuang_sound.mp3"), sounds + 1);
     EXPECT_FALSE(holdsBlock({4, 1}) && blocksAt(4, 1).front()->BlockMassType == Block_Spring_Mass);
     EXPECT_TRUE(springOf(5)) << "its neighbour carries nothing more";
   }
@@ -130,6 +135,19 @@ TEST_F(WeightDevicesTest, ABlockAcrossTwoSpringsCountsForBothAndBothBurstInOnePa
   settle();
   // The columns had no ground under the springs: everything comes down to row 1.
   for (int r : {4, 5}) EXPECT_TRUE(holdsBlock({r, 1})) << r;
+}
+
+TEST_F(WeightDevicesTest, ASpringPictureStandsWithItsTopEdgeOnItsTopCell) {
+  build(4, 2);
+  auto picture = field().getSpring(record(springOf(4)).springSprite);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->getTag(), LayerTagEnum::SpringTag + 2) << "the first spring of the field";
+  EXPECT_EQ(picture->pictureName(), "twoColSpring.png");
+  const engine::Vec2 centre = DirectorUtils::getGameGridPoint(4, 2);
+  EXPECT_FLOAT_EQ(picture->getBoundingBox().getMaxY(), centre.y + 40);
+  EXPECT_FLOAT_EQ(picture->getBoundingBox().getMidX(), centre.x);
+  EXPECT_EQ(GameSpring::create(4, 1)->pictureName(), "oneColSpring.png");
+  EXPECT_EQ(GameSpring::create(4, 3)->pictureName(), "");
 }
 
 TEST_F(WeightDevicesTest, TheResetAfterTwoBurstsGivesTheRecordsBackAndLeavesTheCatalogueAlone) {
@@ -240,6 +258,11 @@ TEST_F(WeightDevicesTest, TheFirstLeverOf4_5TiltsOnceAndItsRightTrayLeavesAPlace
   EXPECT_EQ(record(2).leftLeverIndex, 4) << "the second lever carries nothing";
 }
 
+TEST_F(WeightDevicesTest, ALevelWithoutDevicesHasNothingToWeigh) {
+  build(5, 2);
+  EXPECT_EQ(GamePulleyUtils::disposalGrid(), std::nullopt);
+}
+
 TEST_F(WeightDevicesTest, EqualOrOutweighedLoadsMoveNoLever) {
   build(5, 1);
   // One square on each tray: equal loads.
@@ -282,7 +305,14 @@ TEST_F(WeightDevicesTest, ThePulleyOf4_3IsDrawnOverItsPlatformsAndShiftsARow) {
   EXPECT_EQ(pulley->leftTray->getChildren().size(), 2u);
 
   pulley->pulleyMove(true);
-  app().advance(0.6);
+  EXPECT_TRUE(pulley->BarLronChain->isSliding() && pulley->leftIronChain->isSliding() &&
+              pulley->rightIronChain->isSliding());
+  app().advance(0.25);
+  // Halfway the hanging chains follow their trays: the sinking one longer, the other shorter.
+  EXPECT_NEAR(pulley->leftIronChain->moveLenght, 141.98 + 40, 4);
+  EXPECT_NEAR(pulley->rightIronChain->moveLenght, 380.59 - 40, 4);
+  app().advance(0.35);
+  EXPECT_FALSE(pulley->BarLronChain->isSliding() || pulley->leftIronChain->isSliding());
   EXPECT_NEAR(pulley->leftTray->getPositionY(), 453.02, 0.01);
   EXPECT_NEAR(pulley->rightTray->getPositionY(), 374.41, 0.01);
   EXPECT_NEAR(pulley->leftIronChain->length, 221.98, 0.01);
@@ -328,6 +358,22 @@ TEST_F(WeightDevicesTest, TheHeavierLeftSideOf4_3SinksUnlessABlockStandsInItsPla
   }
 }
 
+TEST_F(WeightDevicesTest, TheSinkingPlatformOf4_3ComesToRestOnTheGroundUnderIt) {
+  build(4, 3);
+  const int key = keyOf(Block_Pulley_Mass);
+  landed(Block_Square, 4, 8);
+  landed(Block_Square, 5, 8);
+  landed(Block_Square, 4, 9);
+  settle();
+  // Three rows down the left platform stands on the ground of row 3 and goes no further.
+  const roadOtherBlockInfo& p = record(key);
+  EXPECT_EQ(p.leftPulley.front().rcTable->c, 4);
+  EXPECT_EQ(p.rightPulley.front().rcTable->c, 5);
+  for (int r : {4, 5}) EXPECT_EQ(blocksAt(r, 3).size(), 1u) << r;
+  for (const GridRC& rc : {GridRC{4, 5}, GridRC{5, 5}, GridRC{4, 6}}) EXPECT_TRUE(holdsBlock(rc)) << rc.r << "," << rc.c;
+  EXPECT_EQ(GamePulleyUtils::disposalGrid(), std::optional<bool>(false));
+}
+
 // ---- vines --------------------------------------------------------------------------------
 
 TEST_F(WeightDevicesTest, AVineOf7_1BurstsUnderTwoBlocksAndTheyFall) {
@@ -335,7 +381,9 @@ TEST_F(WeightDevicesTest, AVineOf7_1BurstsUnderTwoBlocksAndTheyFall) {
   const size_t vines = registry().RoadOtherBlockTable.size();
   ASSERT_TRUE(holdsBlock({5, 5})) << "the board rests on the vine";
   landed(Block_Square, 5, 6);
+  const size_t sounds = played("tengman_boom_sound.mp3");
   EXPECT_EQ(GamePulleyUtils::disposalGrid(), std::optional<bool>(true));
+  EXPECT_EQ(played("tengman_boom_sound.mp3"), sounds + 1);
   EXPECT_EQ(registry().RoadOtherBlockTable.size(), vines - 1);
   EXPECT_FALSE(holdsBlock({5, 4}) && blocksAt(5, 4).front()->BlockMassType == Block_rattan_Mass);
   settle();
@@ -366,6 +414,9 @@ TEST_F(WeightDevicesTest, TheRescueVineOf7_5HoldsASplitLoadAndFreesTheBallUnderT
   EXPECT_EQ(GamePulleyUtils::disposalGrid(), std::optional<bool>(false)) << "one block on each cell";
   DirectorUtils::removeRoadGridSprite(left);
   auto top = landed(Block_Square, 9, 7);
+  const size_t sounds = played("tengman_boom_sound.mp3");
+  EXPECT_EQ(GamePulleyUtils::disposalGrid(), std::optional<bool>(true));
+  EXPECT_EQ(played("tengman_boom_sound.mp3"), sounds + 1);
   settle();
   EXPECT_FALSE(registry().RoadOtherBlockTable.count(key));
   for (int r = 8; r <= 10; ++r)
@@ -393,6 +444,26 @@ TEST_F(WeightDevicesTest, TheLeverPictureOf5_1) {
   EXPECT_FLOAT_EQ(lever->rightIronChain->length, 240);
   EXPECT_EQ(lever->PulleyTable.size(), 4u);
   EXPECT_EQ(lever->leftTray->getChildren().size(), 2u);
+  // The chains hang on the outer edges of the frame's columns (7 and 8), the baffles lie
+  // 16 pixels inside its top and bottom edges (rows 3 and 1), two tiles each.
+  const engine::Vec2 upperLeft = DirectorUtils::getGameGridPoint(7, 3), lowerLeft = DirectorUtils::getGameGridPoint(7, 1);
+  EXPECT_FLOAT_EQ(lever->leftIronChain->getPositionX(), upperLeft.x - 40);
+  EXPECT_FLOAT_EQ(lever->rightIronChain->getPositionX(), DirectorUtils::getGameGridPoint(8, 3).x + 40);
+  EXPECT_FLOAT_EQ(lever->leftIronChain->getPositionY(), upperLeft.y + 20);
+  std::vector<float> baffles;
+  for (const auto& child : lever->getChildren()) {
+    auto row = std::dynamic_pointer_cast<GameMosaic>(child);
+    if (!row || row == lever->leftTray || row == lever->rightTray) continue;
+    EXPECT_EQ(row->getChildren().size(), 2u);
+    EXPECT_FLOAT_EQ(row->getPositionX(), (upperLeft.x + DirectorUtils::getGameGridPoint(8, 3).x) / 2);
+    baffles.push_back(row->getPositionY());
+  }
+  EXPECT_EQ(baffles, (std::vector<float>{upperLeft.y + 40 - 16, lowerLeft.y - 40 + 16}));
+  // Both chains slide while the trays move and stop with them.
+  lever->leverMove(true);
+  EXPECT_TRUE(lever->leftIronChain->isSliding() && lever->rightIronChain->isSliding());
+  app().advance(0.6);
+  EXPECT_FALSE(lever->leftIronChain->isSliding() || lever->rightIronChain->isSliding());
 
   // A right tray of three cells is centred on its middle cell; a tray on row 1 keeps its
   // cells when told to sink.
@@ -426,6 +497,12 @@ TEST_F(WeightDevicesTest, TileRowsAndChainLengths) {
   auto one = GameMosaic::create();
   one->initWithPulleyTray(1, "Iron_block_tray_left.png", "Iron_block_tray.png", "Iron_block_tray_right.png");
   ASSERT_EQ(one->getChildren().size(), 1u);
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::Sprite>(one->getChildren().front())->pictureName(),
+            "Iron_block_tray_left.png");
+  // Tiles hang from the middle of their right edges: one tile spans -1/2 to +1/2 tile.
+  const engine::Rect box = one->getChildren().front()->getBoundingBox();
+  EXPECT_FLOAT_EQ(box.getMidX(), 0);
+  EXPECT_FLOAT_EQ(box.getMaxX(), box.size.width / 2);
 
   auto chain = GameLronChain::create("Iron_chain_1.png", 200, false);
   scene().addChild(chain);
@@ -468,7 +545,9 @@ TEST_P(WaterRampTest, ARampEndsExactlyOnItsHeightAndAnInterruptedOneIsCountedWho
   if (GetParam() < 20'000'000) {
     EXPECT_NEAR(water->water()->waterScaleY(), 5.9f, 0.05f) << "halfway";
   }
-  app.advance(0.3);
+  // It ends in the frame that reaches half a second.
+  app.advance(0.25);
+  if (water->isUpdate) app.step();
   EXPECT_FALSE(water->isUpdate);
   EXPECT_FLOAT_EQ(water->scaley, 6.6f);
   EXPECT_FLOAT_EQ(water->water()->waterScaleY(), 6.6f);

@@ -1,6 +1,7 @@
 // The device pass of the rules step: springs, levers, the pulley, vines and the rescue
 // vine weigh the blocks resting on them and act. Loads are counts of blocks, whatever
 // their mass; a lever or pulley moves one row per pass at most.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -184,6 +185,21 @@ std::vector<GridRC> platformCells(const std::vector<gridInfo>& side) {
   return cells;
 }
 
+// A platform moving a row takes the cells beside it in that direction: they must lie on
+// the grid and hold nothing but blocks that move away with the shift, so that a sinking
+// platform comes to rest on what lies under it instead of sinking into it.
+bool platformHasRoom(const std::vector<GridRC>& platform, int rows, const std::vector<PlannedMove>& moves) {
+  for (const GridRC& cell : platform) {
+    const int to = cell.c + rows;
+    if (to < 1 || to > gridRowCount()) return false;
+    for (const auto& b : blocksAt(cell.r, to)) {
+      const bool movesAway = std::any_of(moves.begin(), moves.end(), [&](const PlannedMove& m) { return m.block == b; });
+      if (!movesAway) return false;
+    }
+  }
+  return true;
+}
+
 bool judgePulley(roadOtherBlockInfo& live) {
   const SideLoads s = weighSides(platformCells(live.leftPulley), platformCells(live.rightPulley), Block_Pulley_Mass);
   std::optional<bool> isLeftDown;
@@ -196,7 +212,10 @@ bool judgePulley(roadOtherBlockInfo& live) {
   }
   bool fired = false;
   // The platforms are no grid cells: only the riders move in the grid.
-  if (isLeftDown && runPlannedMoves(riderMoves(*isLeftDown))) {
+  const std::vector<PlannedMove> riders = isLeftDown ? riderMoves(*isLeftDown) : std::vector<PlannedMove>{};
+  const bool room = isLeftDown && platformHasRoom(platformCells(live.leftPulley), *isLeftDown ? -1 : 1, riders) &&
+                    platformHasRoom(platformCells(live.rightPulley), *isLeftDown ? 1 : -1, riders);
+  if (room && runPlannedMoves(riders)) {
     shiftRows(live.leftPulley, *isLeftDown ? -1 : 1);
     shiftRows(live.rightPulley, *isLeftDown ? 1 : -1);
     if (const auto& field = registry().playerBlock)
