@@ -661,6 +661,26 @@ TEST_F(SpecialTappableTest, ASwayingNodeOverATouchableTakesTheTap) {
   EXPECT_EQ(bagged(), 0);
 }
 
+TEST_F(SpecialTappableTest, SwayingSceneryIsHitWithItsScaleAndAddedTappablesWithout) {
+  auto sway = scenery("bush", {400, 300});
+  sway->setScale(2);
+  gameScene().TouchYaohuang.pushlast(sway);
+  const float w = sway->getContentSize().width;
+  app().tap({400 + kScreenX + w * 0.75f, 300});
+  EXPECT_GT(sway->getNumberOfRunningActions(), 0u) << "inside its scaled rectangle";
+  EXPECT_EQ(misses(), 0);
+  auto added = scenery(key(1), {900, 300});
+  added->setExtra(std::make_shared<TouchInfo>(rec(1)));
+  added->setScale(2);
+  field().zengjiaTable.pushlast(added);
+  app().tap({900 + kScreenX + w * 0.75f, 300});
+  EXPECT_TRUE(tappable(added)) << "outside its unscaled rectangle";
+  EXPECT_EQ(misses(), 1);
+  app().tap({900 + kScreenX + w * 0.25f, 300});
+  EXPECT_FALSE(tappable(added));
+  EXPECT_EQ(bagged(), 1);
+}
+
 TEST_F(SpecialTappableTest, GiftBoxesOpenOneAtATimeAndGiveFromTheirOwnPlace) {
   auto box = [&](int n, engine::Vec2 at) {
     auto b = scenery("box" + std::to_string(n), at);
