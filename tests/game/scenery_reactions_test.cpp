@@ -679,6 +679,12 @@ TEST_F(SpecialTappableTest, SwayingSceneryIsHitWithItsScaleAndAddedTappablesWith
   app().tap({900 + kScreenX + w * 0.25f, 300});
   EXPECT_FALSE(tappable(added));
   EXPECT_EQ(bagged(), 1);
+  // Swaying scenery is tried before the added tappables.
+  auto under = scenery(key(2), {400, 300});
+  under->setExtra(std::make_shared<TouchInfo>(rec(2)));
+  field().zengjiaTable.pushlast(under);
+  tapOn(*sway);
+  EXPECT_TRUE(tappable(under));
 }
 
 TEST_F(SpecialTappableTest, GiftBoxesOpenOneAtATimeAndGiveFromTheirOwnPlace) {
