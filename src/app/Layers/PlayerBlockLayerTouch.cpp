@@ -98,7 +98,10 @@ bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
   if (storedScene() == 1000) return false;
   // Scenery whose screen has gone leaves the lists before any of them is walked.
   if (const auto& scene = registry().gameScene) scene->pruneGoneScenery();
-  if (const auto& hud = registry().oplayer; hud && hud->JudgeTheBlockNum()) showBlockNumTishi();
+  // A level with nothing to find in its scenery has nothing to announce: its none found
+  // would match its total of none at every tap.
+  if (const auto& hud = registry().oplayer; hud && hud->_maxblocknum > 0 && hud->JudgeTheBlockNum())
+    showBlockNumTishi();
   if (!gm->m_isTouchEnable) return false;
 
   if (TouchTheControlLight(point) || TouchTheLight(point) || isTouchYaoHuangSprite(point) ||
