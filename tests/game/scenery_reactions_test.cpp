@@ -9,6 +9,7 @@
 
 #include <engine/audio/Audio.h>
 #include <engine/base/Log.h>
+#include <engine/scene/ParticleSystem.h>
 #include <engine/scene/Scene.h>
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
@@ -21,6 +22,7 @@
 #include "GameUtils/TriggerManager.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameBGLayer.h"
+#include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "scenes/GameScene.h"
 #include "support/GameFixture.h"
@@ -226,12 +228,15 @@ TEST_F(SceneryReactionTest, TheRainCloudGrowsTwoBlocksOnItsStripsAndTheFourTrees
   second.NodeTag = 0;
   install({cloud, second});
   auto node = touchable(cloud, {600, 600});
+  gameScene()._emitter->setVisible(false);
   tapOn(*node);
   EXPECT_FALSE(listed(node));
   EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "rain_sound.mp3"), 1u);
   app().advance(1.55);
   EXPECT_TRUE(tappables().empty());
+  EXPECT_TRUE(gameScene()._emitter->isVisible()) << "it rains while the growths grow";
   app().advance(0.1);
+  EXPECT_FALSE(gameScene()._emitter->isVisible());
   ASSERT_EQ(tappables().size(), 2u);
   EXPECT_EQ(tappables()[0]->getParent(), sky.get());
   EXPECT_EQ(tappables()[0]->getPosition(), (engine::Vec2{300, 400})) << "grown with its centre on its point";
@@ -266,7 +271,9 @@ TEST_F(SceneryReactionTest, TheGroveGivesItsBlockAtTheTapAndEachTreeWhatItsKeySa
   triggerTree.ScNum = 2;
   install({grove, rec(2), triggerTree});
   auto node = touchable(grove, {600, 300});
-  tapOn(*node);
+  const engine::Vec2 offCentre{600 + kScreenX + 10, 305};
+  app().tap(offCentre);
+  EXPECT_EQ(sparklesAt(offCentre), 1u) << "the grove's block flies from the tap point";
   EXPECT_EQ(baggedNumbers(), std::vector<int>{1});
   ASSERT_EQ(tappables().size(), 1u) << "the plain tree is a tappable, the NoTouch tree in no list";
   EXPECT_EQ(blockOf(*tappables()[0]), 2);
@@ -463,12 +470,18 @@ TEST_F(SceneryReactionTest, TheStepperCopiesOfOneRecordCountOnceTowardsItsClue) 
   auto node = scenery("Touch1_3_1", {600, 300});
   node->setExtra(std::make_shared<TouchInfo>(stepper));
   gameScene().TouchSpriteTable.pushlast(node);
+  ASSERT_TRUE(app().runUntil([] { return registry().oplayer != nullptr; }, 1));
+  registry().oplayer->initUI();  // the found row of 1-3
+  const auto found = [] { return registry().oplayer->blockshiwei * 10 + registry().oplayer->blockgewei; };
+  const int before = found();
   tapOn(*node);
   EXPECT_EQ(bagged(), 1);
   EXPECT_EQ(gameScene().curCluesSpriteTableIndex.getSize(), 1);
+  EXPECT_EQ(found(), before + 1);
   tapOn(*node);
   EXPECT_EQ(bagged(), 2);
   EXPECT_EQ(gameScene().curCluesSpriteTableIndex.getSize(), 1) << "the second copy completes no clue again";
+  EXPECT_EQ(found(), before + 1) << "nor counts again among the found blocks";
 }
 
 TEST_F(SceneryReactionTest, TheWreckRaisesACrabWhoseTapSinksBothAndFreesTheCreatureAfterFiveSeconds) {
@@ -648,6 +661,32 @@ TEST_F(SpecialTappableTest, ASwayingNodeOverATouchableTakesTheTap) {
   EXPECT_EQ(bagged(), 0);
 }
 
+TEST_F(SpecialTappableTest, SwayingSceneryIsHitWithItsScaleAndAddedTappablesWithout) {
+  auto sway = scenery("bush", {400, 300});
+  sway->setScale(2);
+  gameScene().TouchYaohuang.pushlast(sway);
+  const float w = sway->getContentSize().width;
+  app().tap({400 + kScreenX + w * 0.75f, 300});
+  EXPECT_GT(sway->getNumberOfRunningActions(), 0u) << "inside its scaled rectangle";
+  EXPECT_EQ(misses(), 0);
+  auto added = scenery(key(1), {900, 300});
+  added->setExtra(std::make_shared<TouchInfo>(rec(1)));
+  added->setScale(2);
+  field().zengjiaTable.pushlast(added);
+  app().tap({900 + kScreenX + w * 0.75f, 300});
+  EXPECT_TRUE(tappable(added)) << "outside its unscaled rectangle";
+  EXPECT_EQ(misses(), 1);
+  app().tap({900 + kScreenX + w * 0.25f, 300});
+  EXPECT_FALSE(tappable(added));
+  EXPECT_EQ(bagged(), 1);
+  // Swaying scenery is tried before the added tappables.
+  auto under = scenery(key(2), {400, 300});
+  under->setExtra(std::make_shared<TouchInfo>(rec(2)));
+  field().zengjiaTable.pushlast(under);
+  tapOn(*sway);
+  EXPECT_TRUE(tappable(under));
+}
+
 TEST_F(SpecialTappableTest, GiftBoxesOpenOneAtATimeAndGiveFromTheirOwnPlace) {
   auto box = [&](int n, engine::Vec2 at) {
     auto b = scenery("box" + std::to_string(n), at);
@@ -691,7 +730,9 @@ TEST_F(SpecialTappableTest, TheMagicStoneQuakesOnceThenTheCoralPlantsGrow) {
   auto coral = scenery("shanhu", {600, 400});
   auto stone = scenery("MagicStone", {900, 300});
   gameScene().MagicTable.pushlast(stone);
+  gameScene()._emitter->setVisible(false);
   tapOn(*stone);
+  EXPECT_TRUE(gameScene()._emitter->isVisible()) << "it rains during the quake";
   EXPECT_TRUE(gameScene().MagicTable.empty());
   EXPECT_EQ(app().audio().count(engine::AudioCall::PlayEffect, "earthquake_sound_28.mp3"), 1u);
   tapOn(*stone);
@@ -702,6 +743,7 @@ TEST_F(SpecialTappableTest, TheMagicStoneQuakesOnceThenTheCoralPlantsGrow) {
   EXPECT_NEAR(coral->getPositionY(), 400 - coral->getContentSize().height / 2, 0.5);
   EXPECT_EQ(screen_->getPosition(), (engine::Vec2{kScreenX, 0})) << "the shake puts the screen back";
   EXPECT_EQ(screen_->getChildrenCount(), 11u);
+  EXPECT_FALSE(gameScene()._emitter->isVisible()) << "the rain stops with the quake";
   EXPECT_EQ(gameScene().specialShengZhangTable.getSize(), 5);
   app().advance(1.6);
   ASSERT_EQ(tappables().size(), 9u);

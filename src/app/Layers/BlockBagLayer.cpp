@@ -163,13 +163,14 @@ void BlockBagLayer::addBagList(std::shared_ptr<GameDataTable> data) {
     store.setBool(flag, true);
     store.flush();
   }
-  // A touchable that hands out several copies of its block counts once towards its clue.
+  // A touchable that hands out several copies of its block counts once towards its clue
+  // and the found count, which must meet the level's block count exactly.
   bool copyOfAnEntry = false;
   for (const auto& entry : _BlockData)
     if (entry && entry->blockIndex && entry->blockIndex == data->blockIndex) copyOfAnEntry = true;
   _BlockData.pushlast(data);
   GameRegistry& reg = registry();
-  if (reg.oplayer) reg.oplayer->addTheBlockNum();
+  if (reg.oplayer && !copyOfAnEntry) reg.oplayer->addTheBlockNum();
 
   const int scene = storedScene();
   const int level = storedLevel();
