@@ -410,6 +410,7 @@ TEST_F(LevelMap, TheCloseButtonReturnsToTheStartScreenAndPressesNoButtonUnderIt)
 TEST_F(LevelMap, TheNewsBannerCyclesItsPicturesEveryThreeSecondsUntilItLeaves) {
   open();
   News& news = *layer()->news;
+  EXPECT_EQ(m_news.lock(), layer()->news);
   EXPECT_EQ(news.picture->pictureName(), "news_1.png");
   EXPECT_EQ(news.picture->getPosition(), engine::Vec2(kW - 280 / 2.0f, 90 / 2.0f));
   game.app->advance(3.25);
