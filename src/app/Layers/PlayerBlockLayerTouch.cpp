@@ -17,6 +17,7 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/MusicManager.h"
+#include "GameUtils/TriggerManager.h"
 #include "Layers/CloudTeaching.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
@@ -100,6 +101,10 @@ bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
   if (const auto& hud = registry().oplayer; hud && hud->JudgeTheBlockNum()) showBlockNumTishi();
   if (!gm->m_isTouchEnable) return false;
 
+  if (TouchTheControlLight(point) || TouchTheLight(point) || isTouchYaoHuangSprite(point) ||
+      isTouchZengjiaSprite(point) || TouchMagicStone(point) || isTouchChrisSprite(point))
+    return false;
+
   if (touchNode) {
     const engine::Vec2 local = touchNode->convertToNodeSpace(point);
     const engine::Size size = touchNode->getContentSize();
@@ -111,8 +116,8 @@ bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
     playMissAnimation(point);
     return false;
   }
-  if (node->extra<TouchInfo>()->isAction) {
-    // A trigger touchable gives its block through its reaction, never by a plain tap.
+  if (TouchManagerChooseType(node, point)) {
+    // A trigger gives its blocks through its reaction, never by a plain tap.
     playMissAnimation(point);
     return false;
   }

@@ -26,6 +26,7 @@
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/RoadGrid.h"
+#include "GameUtils/TriggerManager.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
@@ -401,7 +402,7 @@ void GameScene::stopWalker() {
 }
 
 // The game has no level hint object: level 1-4 starts without its hint.
-void GameScene::TishiManager(int, int) {}
+void GameScene::TishiManager(int scene, int level) { ::TishiManager(scene, level); }
 
 // The game has no tutorial object: levels 1-1 and 1-2 start untaught.
 void GameScene::startTutorial() {}
