@@ -231,7 +231,8 @@ TEST_F(LevelMap, LockedButtonsAndEmptyMapTakeNoPress) {
 }
 
 TEST_F(LevelMap, ASlowDragFromAButtonEntersItsLevelAndOneLongStepCancelsThePress) {
-  // Steps of 4 px keep the press alive, however far the map moves.
+  // Steps of 5 px, the longest a press survives at full size, keep it alive however far
+  // the map moves.
   open();
   drag(onScreen(1), {-160, 120}, 40);
   EXPECT_EQ(layer(), nullptr);
