@@ -318,3 +318,10 @@ TEST(GameResourceRoot, BesideTheProgramThenTheInstallPrefixThenTheSourceTree) {
   EXPECT_EQ(gameResourceRootFor(bin, source), bin) << "a copied folder wins over the install";
   fs::remove_all(base);
 }
+
+TEST(GameResourceRoot, TheWindowIconIsAFileOfTheGamesResources) {
+  const std::string icon = gameEngineSettings().windowIcon;
+  ASSERT_FALSE(icon.empty());
+  EXPECT_TRUE(engine::FileUtils::isSafeName(icon)) << icon;
+  EXPECT_TRUE(fs::is_regular_file(fs::path(TR_SOURCE_ROOT) / icon)) << icon;
+}

@@ -75,6 +75,7 @@ void GamePlayer::GamePass() {
     else
       reg.blockbaglayer->resetAllData();
   }
+  if (reg.oplayer) reg.oplayer->resetTheLayer();
   reg.SpecialBlockTable.clear();
   reg.RoadSpecialAllBlockTable.clear();
   if (scene) {
