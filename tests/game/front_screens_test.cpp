@@ -231,6 +231,26 @@ TEST(StartScreen, TheStartButtonLoadsTheCostumeOfTheSceneItEnters) {
   }
 }
 
+TEST(StartScreen, AStoredFurthestSceneBelowTheFirstStartsTheFirstScene) {
+  for (int damaged : {0, -3}) {
+    SCOPED_TRACE("maxScene " + std::to_string(damaged));
+    Game game;
+    auto& store = engine::KeyValueStore::get();
+    store.setBool("isFirstJoin", true);
+    store.setInt("maxScene", damaged);
+    store.setInt("maxLevel", 2);
+    ASSERT_TRUE(game.boot());
+    press(game, *startScreenOf(game.running())->button_start);
+    auto loading = loadingScreenOf(game.running());
+    ASSERT_NE(loading, nullptr);
+    game.app->step(1);
+    EXPECT_EQ(loading->_mainpic, 38);
+    ASSERT_TRUE(game.app->runUntil([] { return registry().gameScene && !engine::Director::get().isInTransition(); }, 5));
+    EXPECT_EQ(registry().gameMainControlScene, 1);
+    EXPECT_EQ(registry().gameMainControlLevel, 2);
+  }
+}
+
 TEST(StartScreen, TwoQuickPressesOnStartMakeOneLoadingScreenAndOneSwap) {
   Game game;
   ASSERT_TRUE(game.boot());

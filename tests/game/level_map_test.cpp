@@ -231,7 +231,8 @@ TEST_F(LevelMap, LockedButtonsAndEmptyMapTakeNoPress) {
 }
 
 TEST_F(LevelMap, ASlowDragFromAButtonEntersItsLevelAndOneLongStepCancelsThePress) {
-  // Steps of 4 px keep the press alive, however far the map moves.
+  // Steps of 5 px, the longest a press survives at full size, keep it alive however far
+  // the map moves.
   open();
   drag(onScreen(1), {-160, 120}, 40);
   EXPECT_EQ(layer(), nullptr);
@@ -317,6 +318,21 @@ TEST_F(LevelMap, ThePassedSpecialScenesShowTheirPassedPictures) {
   EXPECT_EQ(button(31).pictureName(), "normal_passed.png");
   game.app->touchDown(onScreen(31));
   EXPECT_EQ(button(31).pictureName(), "select_passed.png");
+  game.app->touchCancel();
+  // The hint hangs under the cemetery button, its top edge on the button's bottom edge.
+  const engine::Node* hint = layer()->map->getChildByName("cemeteryHint").get();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getPosition().x, 382.0f);
+  EXPECT_NEAR(hint->getPosition().y + hint->getContentSize().height / 2, 1013 - button(30).getContentSize().height / 2,
+              1e-3);
+  // Bring the cemetery button onto the screen (a pan from an empty point), press it.
+  drag({100, 700}, {600, -500}, 40);
+  const engine::Ptr<engine::Sprite> cemetery = layer()->button_list[30];
+  game.app->touchDown(onScreen(30));
+  EXPECT_EQ(cemetery->pictureName(), "xuanguan30_5.png");
+  game.app->touchUp(onScreen(30));
+  EXPECT_EQ(cemetery->pictureName(), "xuanguan30_4.png");
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curScene"), 1000);
 }
 
 // ---------------------------------------------------------------- pan and pinch
@@ -371,6 +387,39 @@ TEST_F(LevelMap, APinchZoomsAboutTheFingersMidpointBetweenTwoThirdsAndFullSize) 
   game.app->touchCancel();
 }
 
+TEST_F(LevelMap, APinchStepClosesTheGapsALastStepOpenedAtTheLeftAndTopEdges) {
+  open();
+  ScrollMapLayer& map = *layer();
+  // The map's left and top edges on the screen's.
+  drag({400, 400}, {3000, -3000}, 30);
+  ASSERT_EQ(map.bgOrigin, engine::Vec2(0, kH - kMapH));
+  const engine::Vec2 mid(700, 400);
+  game.app->pinch(mid, 400, 320, 1);
+  const float s = map.map->getScale();
+  ASSERT_GT(map.bgOrigin.x, 1);
+  ASSERT_LT(map.bgOrigin.y + kMapH * s, kH - 1);
+  game.app->pinch(mid, 300, 300, 1);
+  EXPECT_NEAR(map.bgOrigin.x, 0, 1e-2);
+  EXPECT_NEAR(map.bgOrigin.y + kMapH * s, kH, 1e-2);
+}
+
+TEST_F(LevelMap, ASecondFingerAndItsPinchKeepTheFirstFingersPress) {
+  open();
+  const engine::Vec2 at = onScreen(1), other = at + engine::Vec2(0, 300);
+  engine::TouchDispatcher& touches = engine::Director::get().touches();
+  touches.began(0, at);
+  game.app->step(1);
+  touches.began(1, other);
+  game.app->step(1);
+  touches.movedMany({{0, at}, {1, other - engine::Vec2(0, 60)}});
+  ASSERT_NEAR(layer()->map->getScale(), 0.8f, 1e-5);
+  EXPECT_EQ(layer()->Id, 1);
+  touches.endedMany({{0, at}, {1, other - engine::Vec2(0, 60)}});
+  EXPECT_EQ(layer(), nullptr);
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curScene"), 1);
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("curLevel"), 1);
+}
+
 TEST_F(LevelMap, APinchWhoseFingersStartedOnOnePointIsSkipped) {
   open();
   ScrollMapLayer& map = *layer();
@@ -410,6 +459,7 @@ TEST_F(LevelMap, TheCloseButtonReturnsToTheStartScreenAndPressesNoButtonUnderIt)
 TEST_F(LevelMap, TheNewsBannerCyclesItsPicturesEveryThreeSecondsUntilItLeaves) {
   open();
   News& news = *layer()->news;
+  EXPECT_EQ(m_news.lock(), layer()->news);
   EXPECT_EQ(news.picture->pictureName(), "news_1.png");
   EXPECT_EQ(news.picture->getPosition(), engine::Vec2(kW - 280 / 2.0f, 90 / 2.0f));
   game.app->advance(3.25);

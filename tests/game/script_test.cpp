@@ -599,6 +599,14 @@ TEST_F(ScriptVerbTest, TapAtANameHitsTheCentreOfTheFirstVisibleNodeOfThatName) {
   VerbOutcome none = exec("tap @nothingHere");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.why.find("no visible node named 'nothingHere'"), std::string::npos);
+
+  // A node whose centre lies off the screen is out of a player's reach.
+  target("below", {100, -60}, {40, 20});
+  log.clear();
+  VerbOutcome off = exec("tap @below");
+  EXPECT_EQ(off.exitCode, 1);
+  EXPECT_NE(off.why.find("'below' lies off the screen"), std::string::npos) << off.why;
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ScriptVerbTest, TapAndDragAtCoordinatesMoveInFrames) {

@@ -284,6 +284,8 @@ VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
       return VerbOutcome::failed("tap: no visible node named '" + shownScriptText(c.text) + "' in the running scene");
     engine::Size size = node->getContentSize();
     at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    // A player can reach only what the screen shows.
+    if (!onScreen(at)) return VerbOutcome::failed("tap: the node '" + shownScriptText(c.text) + "' lies off the screen");
   } else {
     at = point(c, 0);
   }

@@ -48,6 +48,9 @@ void addGameRegistryResetHook(std::function<void()> hook) {
 PlayableLevel playableLevel(int scene, int level) {
   constexpr int kLastScene = 7;
   constexpr int kLastLevel = 5;
+  // A damaged save may hold a scene below the first: it is the first, as the level map
+  // counts it.
+  if (scene < 1) return {1, level};
   if (scene > kLastScene && scene != 500 && scene != 1000) return {kLastScene, kLastLevel};
   return {scene, level};
 }

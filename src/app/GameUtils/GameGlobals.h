@@ -82,7 +82,8 @@ struct GameRegistry {
 };
 
 // The level that play enters for a stored scene and level: a scene past the last
-// ordinary one (the stored progress after the game's end) is the last level of scene 7.
+// ordinary one (the stored progress after the game's end) is the last level of scene 7;
+// a scene below the first (a damaged save) is the first, at the stored level.
 struct PlayableLevel {
   int scene = 1;
   int level = 1;

@@ -17,6 +17,7 @@
 #include <engine/store/KeyValueStore.h>
 
 #include "GameUtils/GameConfig.h"
+#include "GameUtils/GameGlobals.h"
 #include "GameUtils/LayerManager.h"
 #include "Layers/GameChoose.h"
 #include "Layers/News.h"
@@ -124,6 +125,7 @@ void ScrollMapLayer::level_scene_data() {
 
 void ScrollMapLayer::chooselevel() {
   news = News::create(kNewsPictures);
+  m_news = news;
   addChild(news, kNewsZOrder);
 
   map = engine::Sprite::create("map.jpg");
