@@ -1,5 +1,5 @@
 #pragma once
-// The exploding apple of level 1-5: it grows over its cell, waits, falls onto the lower
+// The exploding apple of level 1-5: it grows over its cell, waits, falls onto the higher
 // of its two blast columns, bursts there and blasts the still light blocks low in its
 // columns, then grows again, for as long as it runs.
 #include <vector>
