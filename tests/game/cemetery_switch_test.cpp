@@ -158,6 +158,29 @@ TEST_F(CemeterySwitchTest, OnlyABoughtBlockFillingTheWholeCellFiresASwitch) {
   }
 }
 
+TEST_F(CemeterySwitchTest, Kind1RemovesItsEffectRowAndThePlatformSinksWithItsLoad) {
+  build(2);
+  const size_t specialBefore = registry().SpecialBlockTable.size();
+  auto slope = firstAt(3, 4);
+  ASSERT_TRUE(slope);
+  auto left = landed(Block_Square, 5, 4);
+  auto right = landed(Block_Square, 6, 4);
+  step();
+  EXPECT_EQ(left->rc, (std::vector<GridRC>{{5, 3}}));
+  EXPECT_EQ(right->rc, (std::vector<GridRC>{{6, 3}}));
+  EXPECT_EQ(slope->rc, (std::vector<GridRC>{{3, 3}}));
+  EXPECT_EQ(blocksAt(3, 3), (GridSpriteList{slope})) << "its new cell is reserved as it starts";
+  EXPECT_EQ(registry().SpecialBlockTable.size(), specialBefore - 6) << "the effect row left the special cells";
+  for (int column = 3; column <= 8; ++column) EXPECT_TRUE(firstAt(column, 1)) << column;
+  EXPECT_FALSE(cell(3, 4));
+  app().advance(0.25);
+  EXPECT_FLOAT_EQ(pictureY(0), kPictureY - 80);
+  app().advance(0.3);
+  EXPECT_EQ(blocksAt(3, 3), (GridSpriteList{slope}));
+  step();
+  EXPECT_TRUE(switchAt(0).istrigger.value_or(false)) << "full one row lower";
+}
+
 TEST_F(CemeterySwitchTest, Kind2LiftsItsControlSquareAndIsThenJudgedOneRowHigher) {
   build(2);
   std::vector<engine::Ptr<LBlockNode>> bought;
