@@ -14,12 +14,6 @@ class LBlockNode;
 
 namespace GamePulleyUtils {
 
-// One planned move of a placed block by whole rows (positive up).
-struct PlannedMove {
-  engine::Ptr<LBlockNode> block;
-  int rows = 0;
-};
-
 // The keys of RoadOtherBlockTable whose record is a lever, ascending; none when the
 // level has no lever.
 std::optional<std::vector<int>> disposalLever();
@@ -74,46 +68,16 @@ void moveMirrorBlockCancel();
 // under its load and ends the pass. True when a device acted, false when none did,
 // nothing when the level has no devices.
 std::optional<bool> disposalGrid();
-// ---- the cemetery switches (GamePulleyUtilsSwitches.cpp) ----
 // The pass over the play scene's live switch records (SpecialControl), first to last: a
 // switch of kinds 1 to 4 fires when its control cells are full and it is armed, keeps
 // its cells up while fired and full (kinds 3 and 4), and re-arms with its picture
 // sliding back when found not full; the see-saw (kind 5) weighs the pile on its control
 // block on every pass, and a pile of 5 or more ends the pass there.
 void disposalSpecialLevelGrid();
-// Whether every control cell of the switch is a full cell whose first block was bought
-// (Block_Special_Mass); a fired kind 1 or 2 is looked at one row lower or higher, where
-// its control cells went with it.
-bool judgeTheJiguanFull(const JiguanInfo& record);
-// Fires switch `index` of the list: its effect columns move a row (removing the cell
-// under or at each effect cell for kinds 3 and 1), the floor cells of kinds 4 ("none"),
-// 2 and 5 ("SpecialBlock") fill the effect cells, and its picture moves 80 px.
-void MoveTheSpecialJiguan(int index, JiguanInfo& record);
-// Marks the blocks that move with one effect cell: direction 1 up (upward walk), -1 down
-// (down walk), from one row lower in level 1000-1.
-void SolveJiguan(int direction, const GridRC& effect);
-// Adds the marked blocks (placed blocks, then special cells) not in `batch` yet to it as
-// moves of one row, each taken out of the grid at once.
-void JiguanBlockMoveBlock(std::vector<PlannedMove>& batch);
-// The special cells lose their walk marks.
-void SpecialNotJudge();
-// Moves switch picture `index` by direction x 80 px in 0.2 s (the return: the other
-// way). Nothing when there is no such picture or its screen is gone.
-void SpecialJiguanMoveAction(int index, int direction);
-void SpecialJiguanReturnMove(int index, int direction);
-
-// ---- the Christmas gift switches (GamePulleyUtilsGifts.cpp) ----
 // The pass over the play scene's live gift records (ChirsControl), first to last: an
 // armed switch found full drops its gifts and plays the gift boxes; a fired one found
 // not full re-arms.
 void disposalChirsGrid();
-// Whether every control cell holds a full cell, whatever fills it.
-bool judgeTheChirsJiguanFull(const ChirsJiguanInfo& record);
-// Drops the record's gift blocks from their cells (or from the lowest free row above a
-// taken cell; none in a full column).
-void solveTheChirsBlock(const ChirsJiguanInfo& record);
-// Every gift box of the play scene opens with its fireworks.
-void BoxAction();
 
 // The tide step a block's first rest makes. A tide's water rises or falls a row with
 // what stands on it; the field keeps no tide records, so the step moves nothing.
@@ -220,6 +184,11 @@ bool waterFluctuationMoveBlock();
 bool checkPulleyCanUp(const GridRC& vertex, const std::vector<gridInfo>& trays);
 bool checkPulleyCanDown(const std::vector<gridInfo>& trays);
 
+// One planned move of a placed block by whole rows (positive up).
+struct PlannedMove {
+  engine::Ptr<LBlockNode> block;
+  int rows = 0;
+};
 // True when all the moves, made together, leave every cell of the grid with at most one
 // block or two complementary halves, and keep every moved block inside the grid's rows.
 // `extraFull` are cells that become full cells (the crab's filler) once the moves start.
@@ -227,5 +196,44 @@ bool checkMovesCanRegister(const std::vector<PlannedMove>& moves, const std::vec
 // Starts the moves (each block's moveGrid; a block moving up first loses its ground
 // support) after checkMovesCanRegister; false, with nothing moved, when it fails.
 bool runPlannedMoves(const std::vector<PlannedMove>& moves, const std::vector<GridRC>& extraFull = {});
+
+}  // namespace GamePulleyUtils
+
+// ---- the steps of the cemetery switches (GamePulleyUtilsSwitches.cpp) ----
+namespace GamePulleyUtils {
+
+// Whether every control cell of the switch is a full cell whose first block was bought
+// (Block_Special_Mass); a fired kind 1 or 2 is looked at one row lower or higher, where
+// its control cells went with it.
+bool judgeTheJiguanFull(const JiguanInfo& record);
+// Fires switch `index` of the list: its effect columns move a row (removing the cell
+// under or at each effect cell for kinds 3 and 1), the floor cells of kinds 4 ("none"),
+// 2 and 5 ("SpecialBlock") fill the effect cells, and its picture moves 80 px.
+void MoveTheSpecialJiguan(int index, JiguanInfo& record);
+// Marks the blocks that move with one effect cell: direction 1 up (upward walk), -1 down
+// (down walk), from one row lower in level 1000-1.
+void SolveJiguan(int direction, const GridRC& effect);
+// Adds the marked blocks (placed blocks, then special cells) not in `batch` yet to it as
+// moves of one row, each taken out of the grid at once.
+void JiguanBlockMoveBlock(std::vector<PlannedMove>& batch);
+// The special cells lose their walk marks.
+void SpecialNotJudge();
+// Moves switch picture `index` by direction x 80 px in 0.2 s (the return: the other
+// way). Nothing when there is no such picture or its screen is gone.
+void SpecialJiguanMoveAction(int index, int direction);
+void SpecialJiguanReturnMove(int index, int direction);
+
+}  // namespace GamePulleyUtils
+
+// ---- the steps of the Christmas gift switches (GamePulleyUtilsGifts.cpp) ----
+namespace GamePulleyUtils {
+
+// Whether every control cell holds a full cell, whatever fills it.
+bool judgeTheChirsJiguanFull(const ChirsJiguanInfo& record);
+// Drops the record's gift blocks from their cells (or from the lowest free row above a
+// taken cell; none in a full column).
+void solveTheChirsBlock(const ChirsJiguanInfo& record);
+// Every gift box of the play scene opens with its fireworks.
+void BoxAction();
 
 }  // namespace GamePulleyUtils
