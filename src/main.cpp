@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const engine::sdl::DesktopOptions& options = parsed.options;
+  if (options.version) {
+    std::printf("%s %s\n", program.c_str(), TR_VERSION);
+    return 0;
+  }
   if (options.help) {
     std::fputs(engine::sdl::desktopUsage(program).c_str(), stdout);
     std::fputs(scriptUsage(program).c_str(), stdout);

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <system_error>
 
+#include <SDL_image.h>
+
 #include "engine/sdl/SdlRenderDevice.h"
 
 namespace engine::sdl {
@@ -221,9 +223,59 @@ void DesktopApp::pinch(Vec2 c, float wheelY) {
   send(TouchPhase::Ended, pair(to));
 }
 
-void DesktopApp::toggleFullscreen() {
-  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool DesktopApp::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void DesktopApp::setFullscreen(bool on) {
+  if (!window_ || on == isFullscreen()) return;
+  if (on) {
+    WindowedFrame f;
+    SDL_GetWindowPosition(window_, &f.x, &f.y);
+    SDL_GetWindowSize(window_, &f.w, &f.h);
+    f.maximized = SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED;
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      std::fprintf(stderr, "cannot go fullscreen: %s\n", SDL_GetError());
+      return;
+    }
+    windowed_ = f;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager the window keeps the desktop's size, most of it off the
+    // screen; with one, setting the same frame again changes nothing.
+    if (windowed_) {
+      if (windowed_->maximized) {
+        SDL_MaximizeWindow(window_);
+      } else {
+        SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
+        SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+      }
+    }
+    windowed_.reset();
+  }
+  updateViewport();
+}
+
+bool DesktopApp::setWindowIcon(const std::filesystem::path& file) {
+  if (!window_) return false;
+  SDL_Surface* icon = IMG_Load(file.string().c_str());
+  if (!icon) {
+    std::fprintf(stderr, "no window icon from %s: %s\n", file.string().c_str(), IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
+void DesktopApp::setShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  // A touch held as the window went away would otherwise never end.
+  if (!shown) cancelAllTouches();
+  // Back from the background: the time away is not played as catch-up frames.
+  if (shown) clock_ = FixedStepClock();
+  if (hooks_.visibility) hooks_.visibility(shown);
 }
 
 void DesktopApp::screenshotToSaveFolder() {
@@ -254,16 +306,31 @@ void DesktopApp::handleEvent(const SDL_Event& e, std::vector<std::pair<int, Vec2
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        flushMoved();
-        cancelAllTouches();
-      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        updateViewport();
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          flushMoved();
+          cancelAllTouches();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          updateViewport();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          flushMoved();
+          setShown(false);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          setShown(true);
+          break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+      if (e.key.keysym.sym == SDLK_F11) setFullscreen(!isFullscreen());
       if (e.key.keysym.sym == SDLK_F12) screenshotToSaveFolder();
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -346,6 +413,32 @@ void DesktopApp::renderFrame() {
   SDL_RenderPresent(renderer_);
 }
 
+bool DesktopApp::loopOnce(int64_t elapsedNs, int waitMs) {
+  if (!shown_) {
+    // Away: sleep until the window manager or the player says something.
+    SDL_Event e;
+    std::vector<std::pair<int, Vec2>> moved;
+    if (SDL_WaitEventTimeout(&e, waitMs)) handleEvent(e, moved);
+    if (!moved.empty()) send(TouchPhase::Moved, std::move(moved));
+    if (hangupRequested()) quit_ = true;
+    if (quit_) return false;
+    if (!shown_) return true;
+    elapsedNs = 0;  // the first frame back starts the clock afresh
+  }
+  pollEvents();
+  if (quit_) return false;
+  if (!shown_) return true;
+  int steps = clock_.advance(elapsedNs);
+  for (int i = 0; i < steps; ++i)
+    if (hooks_.step) hooks_.step();
+  if (steps > 0) {
+    renderFrame();
+  } else {
+    SDL_Delay(1);  // nothing new to show; without vsync this would spin
+  }
+  return true;
+}
+
 int DesktopApp::run() {
   if (!renderer_) return 1;
   if (options_.frames) {
@@ -366,21 +459,12 @@ int DesktopApp::run() {
 
   const double ticksPerNs = SDL_GetPerformanceFrequency() / 1e9;
   Uint64 last = SDL_GetPerformanceCounter();
-  FixedStepClock clock;
-  while (!quit_) {
+  clock_ = FixedStepClock();
+  for (;;) {
     Uint64 nowTicks = SDL_GetPerformanceCounter();
     int64_t elapsed = static_cast<int64_t>((nowTicks - last) / ticksPerNs);
     last = nowTicks;
-    pollEvents();
-    if (quit_) break;
-    int steps = clock.advance(elapsed);
-    for (int i = 0; i < steps; ++i)
-      if (hooks_.step) hooks_.step();
-    if (steps > 0) {
-      renderFrame();
-    } else {
-      SDL_Delay(1);  // nothing new to show; without vsync this would spin
-    }
+    if (!loopOnce(elapsed)) break;
   }
   if (options_.screenshot && hooks_.screenshot) hooks_.screenshot(*options_.screenshot);
   return 0;

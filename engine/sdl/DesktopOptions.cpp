@@ -60,6 +60,9 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
     if (isSwitch("--help") || isSwitch("-h")) {
       if (!noValue()) return r;
       o.help = true;
+    } else if (isSwitch("--version")) {
+      if (!noValue()) return r;
+      o.version = true;
     } else if (isSwitch("--offscreen")) {
       if (!noValue()) return r;
       o.offscreen = true;
@@ -115,6 +118,7 @@ std::string desktopUsage(const std::string& program) {
   return "usage: " + program +
          " [options]\n"
          "  --help              show this text and exit\n"
+         "  --version           print the version and exit\n"
          "  --offscreen         render without a display (for scripts and CI)\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   write a PNG of the last frame to FILE\n"
@@ -123,7 +127,8 @@ std::string desktopUsage(const std::string& program) {
          "  --aspect W:H        window aspect (design height = 1334 * H / W), e.g. 4:3\n"
          "  --mute              play no sound\n"
          "  --seed N            fix the platform's random seed\n"
-         "keys: F11 fullscreen, F12 screenshot into the save folder\n";
+         "mouse: the left button touches, the wheel pinches\n"
+         "keys: F11 fullscreen and back, F12 screenshot into the save folder\n";
 }
 
 RunSaveFolder::RunSaveFolder(const DesktopOptions& options, std::string_view applicationName) {

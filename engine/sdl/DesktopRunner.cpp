@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <memory>
+
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostActivity.h"
+#include "engine/res/FileUtils.h"
 #include "engine/host/PimVideo.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/res/TextureCache.h"
@@ -48,6 +51,19 @@ void deliverTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& t
 
 DesktopHooks engineHooks() {
   DesktopHooks h;
+  // Music the hiding paused comes back with the window; music the game had paused itself
+  // stays paused.
+  auto pausedByHiding = std::make_shared<bool>(false);
+  h.visibility = [pausedByHiding](bool shown) {
+    Audio& audio = Audio::get();
+    if (!shown && audio.isMusicPlaying()) {
+      audio.pauseMusic();
+      *pausedByHiding = true;
+    } else if (shown && *pausedByHiding) {
+      if (audio.isMusicPaused()) audio.resumeMusic();
+      *pausedByHiding = false;
+    }
+  };
   h.step = [] { Director::get().runFrame(); };
   h.draw = [](RenderDevice& d) { drawRunningScene(d); };
   h.touches = deliverTouches;
@@ -87,6 +103,9 @@ bool DesktopRunner::open() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
   Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));
+  const std::string& icon = context_.settings().windowIcon;
+  if (!icon.empty() && FileUtils::isSafeName(icon))
+    app_.setWindowIcon(FileUtils::get().resourceRoot() / icon);
   app_.setScreenshotFolder(KeyValueStore::get().saveFolder().empty()
                                ? KeyValueStore::defaultSaveFolder()
                                : KeyValueStore::get().saveFolder());

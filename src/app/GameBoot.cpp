@@ -18,14 +18,20 @@
 
 namespace fs = std::filesystem;
 
+fs::path gameResourceRootFor(const fs::path& programFolder, const fs::path& buildTreeRoot) {
+  std::error_code ec;
+  // Beside the program (a copied folder), then where an install puts them (bin/ and
+  // share/ under one prefix), then the source tree the program was built from.
+  if (!programFolder.empty())
+    for (const fs::path& root : {programFolder, programFolder.parent_path() / "share" / "tangram-road"})
+      if (fs::is_directory(root / "res", ec)) return root;
+  return buildTreeRoot;
+}
+
 fs::path gameResourceRoot(const fs::path& buildTreeRoot) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path dir = exe.parent_path();
-    if (fs::is_directory(dir / "res", ec)) return dir;
-  }
-  return buildTreeRoot;
+  return gameResourceRootFor(ec ? fs::path() : exe.parent_path(), buildTreeRoot);
 }
 
 void prepareGameServices(const fs::path& resourceRoot, const GameBootOptions& options) {

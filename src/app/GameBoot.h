@@ -15,8 +15,11 @@ struct GameBootOptions {
   std::optional<uint64_t> seed;
 };
 
-// An installed copy keeps res/ next to the executable; a build tree uses the sources
-// (buildTreeRoot).
+// The folder holding the game's res/: beside the program, else share/tangram-road under
+// the program's prefix (an installed game), else the source tree it was built from.
+std::filesystem::path gameResourceRootFor(const std::filesystem::path& programFolder,
+                                          const std::filesystem::path& buildTreeRoot);
+// The same for the running program.
 std::filesystem::path gameResourceRoot(const std::filesystem::path& buildTreeRoot);
 
 // The engine services the game reads before its first frame: the file lookup, the save

@@ -68,7 +68,8 @@ class StripHost : public GameBGLayerHost {
   }
   void startTutorial() override { calls.push_back("tutorial"); }
 
-  void openAllSchedule() {
+  void resetGamePlayerData() override { calls.push_back("reset"); }
+  void openAllSchedule() override {
     if (registry().gameControllerScheduleID != 0) return;
     registry().gameControllerScheduleID = engine::Director::get().scheduler().schedule(
         [this](engine::Seconds dt) { updateBackgroundStrips(lists.bgTabel, dt); }, 0);

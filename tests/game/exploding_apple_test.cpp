@@ -1,5 +1,4 @@
-// The exploding apple's cycle on its own clock: where it falls, what its blast spares,
-// and the rules step that follows a blast once every block of the level is found.
+// The exploding apple's cycle on its own clock: where it falls and what its blast spares.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,7 +113,6 @@ TEST_F(ExplodingAppleTest, OnLevel1_5ItSparesTheCloudsOfColumn12AndBlocksAboveRo
   auto low = landed(14, 3);
   auto upper = landed(14, 4);
   auto crushable = landed(3, 3, Block_Cloud_Mass, "cloud");
-  gameScene().CluesNumTable.pushlast(CluesNumInfo{1});
   landed(3, 4);
   field().ShowAnnex();
   app().advance(8.35);
@@ -127,20 +125,6 @@ TEST_F(ExplodingAppleTest, OnLevel1_5ItSparesTheCloudsOfColumn12AndBlocksAboveRo
   EXPECT_TRUE(onField(upper)) << "its cell is in row 4";
   app().advance(1);
   EXPECT_EQ(upper->rc, (std::vector<GridRC>{{14, 3}})) << "the rest settle";
-}
-
-TEST_F(ExplodingAppleTest, WithEveryBlockFoundABlastIsFollowedByARulesStep) {
-  auto a = level1_5();
-  gameScene().CluesNumTable = {};
-  field().ShowAnnex();
-  // A stone on a cloud away from the blast: only a rules step crushes it.
-  auto cloud = landed(3, 3, Block_Cloud_Mass, "cloud");
-  landed(3, 4);
-  app().advance(8.3);
-  EXPECT_TRUE(onField(cloud));
-  app().advance(0.21);
-  EXPECT_FALSE(onField(cloud)) << "a rules step ran within 0.1 s of the blast";
-  EXPECT_TRUE(app().runUntil([&] { return master().m_isTouchEnable; }, 1)) << "the rules give touch back";
 }
 
 }  // namespace

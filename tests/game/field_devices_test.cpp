@@ -23,6 +23,8 @@
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/RoadGrid.h"
 #include "Layers/BalloonBlockLayer.h"
+#include "Layers/GameOptionLayer.h"
+#include "Layers/GameRescueLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "support/GameFixture.h"
 
@@ -156,7 +158,8 @@ TEST_F(FieldDevicesTest, VineCellsBurstAloneOrWithTheirWholeChain) {
   cellInfo.material = "rattan";
   cellInfo.blockPicName = "square_rattan.png";
   for (int r : {4, 5, 6, 9}) vine.gridInfo[r][4] = cellInfo;
-  vine.ChainRattanRC = {{{4, 4}, {5, 4}, {6, 4}}};
+  // The last chain that lists the burst cell is the one that bursts.
+  vine.ChainRattanRC = {{{4, 4}, {5, 4}}, {{4, 4}, {5, 4}, {6, 4}}};
   field().createotherRoadGrid(std::map<int, otherBlockInfo>{{1, vine}});
   ASSERT_EQ(registry().RoadOtherBlockTable.size(), 4u);
   const roadOtherBlockInfo first = *registry().RoadOtherBlockTable.at(1);
@@ -183,6 +186,16 @@ TEST_F(FieldDevicesTest, TheRescueVineOf7_5ClearsItsNineCellsAndTheBallIsFreedAf
   GamePulleyUtils::removeRescueRattanBlock(rescue.cRattanRC, key);
   for (const GridRC& rc : rescue.cRattanRC.front()) EXPECT_TRUE(blocksAt(rc.r, rc.c).empty()) << rc.r << "," << rc.c;
   EXPECT_FALSE(registry().RoadOtherBlockTable.count(key));
+  // The cage and its ball stand over cell (9, 4), the ball behind the cage's three pictures.
+  auto cage = std::dynamic_pointer_cast<GameRescueLayer>(field().getChildByTag(LayerTagEnum::RescueTag));
+  ASSERT_TRUE(cage);
+  const engine::Vec2 at = DirectorUtils::getGameGridPoint(9, 4);
+  int z = 0;
+  for (const auto& picture : {cage->guangqiu, cage->cageback, cage->cageFace, cage->cageshine}) {
+    EXPECT_EQ(picture->getPosition(), at);
+    EXPECT_EQ(picture->getLocalZOrder(), z == 0 ? -1 : z);
+    ++z;
+  }
   field().triggerRescue();
   app().advance(2.4);
   EXPECT_FALSE(master().isRescueJl);
@@ -197,6 +210,7 @@ TEST_F(FieldDevicesTest, TheAppleBlastTakesStillLightBlocksLowInItsColumnsWhole)
   ASSERT_TRUE(landAt(lying, 12, 3));
   ASSERT_EQ(lying->rc, (std::vector<GridRC>{{12, 3}, {13, 3}}));
   auto board = landed(Block_Square, 14, 5, Block_Board_Mass);
+  auto above = landed(Block_Square, 13, 4, Block_Board_Mass);
   auto falling = landed(Block_Square, 14, 2, Block_Board_Mass);
   falling->runAction(engine::DelayTime::create(5));
   GamePulleyUtils::boomRemoveBlock({{13, 0}, {14, 0}});
@@ -206,6 +220,8 @@ TEST_F(FieldDevicesTest, TheAppleBlastTakesStillLightBlocksLowInItsColumnsWhole)
   EXPECT_TRUE(onField(falling)) << "a block that runs an action is spared";
   EXPECT_EQ(GamePulleyUtils::boomChainTable.getSize(), 0);
   EXPECT_TRUE(cell(13, 1) && cell(13, 1)->GridSprite.size() == 1) << "terrain is never blasted";
+  app().advance(1);
+  EXPECT_EQ(above->rc, (std::vector<GridRC>{{13, 2}})) << "the field settles: the block above falls";
 }
 
 TEST_F(FieldDevicesTest, TheRidingBlocksOfALeverMoveThroughTheMoveGuard) {
@@ -219,8 +235,16 @@ TEST_F(FieldDevicesTest, TheRidingBlocksOfALeverMoveThroughTheMoveGuard) {
   EXPECT_EQ(left->rc, (std::vector<GridRC>{{3, 3}}));
   EXPECT_EQ(right->rc, (std::vector<GridRC>{{8, 2}}));
   DirectorUtils::removeRoadGridSprite(under);
+  // A block with both flags moves by the test that comes first.
+  auto both = landed(Block_Square, 12, 3);
+  both->moveDownType = Block_Left_Lever_Down;
+  both->moveUpType = Block_Right_Lever_Up;
+  right->supportType = Block_Cloud_Mass;
   EXPECT_TRUE(GamePulleyUtils::LeverMove(true));
+  EXPECT_EQ(right->supportType, Block_Stone_Mass) << "a rising block's support is its own class";
   app().advance(1);
+  EXPECT_EQ(both->rc, (std::vector<GridRC>{{12, 2}}));
+  both->moveDownType = both->moveUpType = Block_Lever_normal;
   EXPECT_EQ(left->rc, (std::vector<GridRC>{{3, 2}}));
   EXPECT_EQ(right->rc, (std::vector<GridRC>{{8, 3}}));
   EXPECT_EQ(right->supportType, Block_Stone_Mass);
@@ -267,6 +291,16 @@ TEST_F(FieldDevicesTest, TheBalloonsOf6_1DropTheirStonesOneSecondApartOnce) {
   const size_t before = stoneBlocks().size();
   auto stones = [&] { return static_cast<int>(stoneBlocks().size() - before); };
   auto newest = [&] { return stoneBlocks().back(); };
+  auto layer = std::dynamic_pointer_cast<BalloonBlockLayer>(f.getChildByTag(LayerTagEnum::BalloonBlockTag));
+  ASSERT_TRUE(layer);
+  // Until they are set off the balloons float on their cells, looping their frames.
+  app().advance(1.5);
+  for (const auto& [index, balloon] : layer->balloonTabel) {
+    EXPECT_EQ(balloon->getPosition(), DirectorUtils::getGameGridPoint(layer->bData.boomRc[index - 1].r,
+                                                                      layer->bData.boomRc[index - 1].c));
+    EXPECT_GT(balloon->getNumberOfRunningActions(), 0u);
+  }
+  master().m_isAnimationing = false;
   f.triggerBalloonBlock();
   app().advance(0.25);
   EXPECT_EQ(stones(), 0);
@@ -276,6 +310,7 @@ TEST_F(FieldDevicesTest, TheBalloonsOf6_1DropTheirStonesOneSecondApartOnce) {
   EXPECT_EQ(newest()->BlockMassType, Block_Stone_Mass);
   EXPECT_EQ(newest()->material, "stone");
   EXPECT_FALSE(master().m_isTouchEnable) << "the rules tick takes the field";
+  EXPECT_TRUE(master().m_isAnimationing);
   f.triggerBalloonBlock();
   app().advance(0.9);
   EXPECT_EQ(stones(), 1) << "a second trigger changes nothing";
@@ -288,8 +323,6 @@ TEST_F(FieldDevicesTest, TheBalloonsOf6_1DropTheirStonesOneSecondApartOnce) {
   app().advance(0.1);
   // The urchin of column 7 may have eaten the second stone by now.
   EXPECT_EQ(newest()->rc.front().r, 14);
-  auto layer = std::dynamic_pointer_cast<BalloonBlockLayer>(f.getChildByTag(LayerTagEnum::BalloonBlockTag));
-  ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->balloonTabel.empty());
   EXPECT_TRUE(layer->getChildren().empty());
 }
@@ -349,6 +382,33 @@ TEST_F(AppleTest, TheCycleBlastsAfter8Point4SecondsAndFallsOntoTheHigherColumn) 
   EXPECT_FALSE(field().getChildByTag(LayerTagEnum::BoomAppleTag));
   app().advance(10);
   EXPECT_TRUE(onField(high));
+}
+
+TEST_F(AppleTest, OnceEveryBlockIsFoundEachBlastHasTheRulesResolveTheField) {
+  otherBlockInfo entry;
+  entry.type = Block_Boom_Mass;
+  entry.point = {13, 8};
+  entry.boomRc = {{13, 0}, {14, 0}};
+  field().createotherRoadGrid(std::map<int, otherBlockInfo>{{1, entry}});
+  // The play scene's own HUD, made as its first start begins.
+  ASSERT_TRUE(app().runUntil([] { return registry().oplayer != nullptr; }, 1));
+  const engine::Ptr<GameOptionLayer> hud = registry().oplayer;
+  hud->_maxblocknum = 3;
+  hud->blockgewei = 2;
+  master().m_isTouchEnable = true;
+  field().ShowAnnex();
+  app().advance(8.5);
+  EXPECT_TRUE(master().m_isTouchEnable) << "a block still to find: the blast alone";
+  hud->blockgewei = 3;
+  master().m_isAnimationing = true;
+  app().advance(8.4);
+  EXPECT_FALSE(master().m_isTouchEnable);
+  EXPECT_FALSE(master().m_isAnimationing) << "nothing to wait for: a rules step on the next beat";
+  // The flat terrain is a road from edge to edge: the step's road test finds it.
+  EXPECT_FALSE(master().AllGameRoadPass);
+  master().updateState();
+  app().advance(0.12);
+  EXPECT_TRUE(master().AllGameRoadPass);
 }
 
 }  // namespace

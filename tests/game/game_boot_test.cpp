@@ -17,6 +17,7 @@
 #include <engine/base/Random.h>
 #include <engine/director/Director.h>
 #include <engine/headless/HeadlessApp.h>
+#include <engine/input/Menu.h>
 #include <engine/res/AnimationCache.h>
 #include <engine/res/FileUtils.h>
 #include <engine/scene/Scene.h>
@@ -214,16 +215,16 @@ TEST(GameBoot, TheLoadingScreenEntersPlayOnlyOnceEveryPictureHasCompleted) {
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getLocalZOrder(), 0);
     // Nothing is requested in the frame the screen is laid.
-    EXPECT_EQ(loading->_allCount, 0);
+    EXPECT_EQ(loading->_mainpic, 0);
     game.app->step(1);
     // Scene 5 loads the pictures of scene 3's lists.
-    EXPECT_EQ(loading->_allCount, getTextureCachePictureCount(scene == 5 ? 3 : scene)) << scene;
-    ASSERT_GT(loading->_allCount, 1);
-    for (int i = 0; i < 600 && loading->_loadedCount < loading->_allCount; ++i) {
-      EXPECT_EQ(registry().gameScene, nullptr) << scene << " after " << loading->_loadedCount;
+    EXPECT_EQ(loading->_mainpic, getTextureCachePictureCount(scene == 5 ? 3 : scene)) << scene;
+    ASSERT_GT(loading->_mainpic, 1);
+    for (int i = 0; i < 600 && loading->_picnum < loading->_mainpic; ++i) {
+      EXPECT_EQ(registry().gameScene, nullptr) << scene << " after " << loading->_picnum;
       game.app->step(1);
     }
-    EXPECT_EQ(loading->_loadedCount, loading->_allCount);
+    EXPECT_EQ(loading->_picnum, loading->_mainpic);
     ASSERT_NE(registry().gameScene, nullptr);
     EXPECT_EQ(registry().gameMainControlScene, scene);
   }
@@ -298,4 +299,22 @@ TEST(GameBoot, ThePlaySceneFadesInThroughBlackInOneAndAHalfSeconds) {
   EXPECT_GE(lasted, 1.5 - 1e-6);
   EXPECT_LT(lasted, 1.5 + 2.5 / 60);
   EXPECT_EQ(game.running(), registry().gameScene.get());
+}
+
+TEST(GameResourceRoot, BesideTheProgramThenTheInstallPrefixThenTheSourceTree) {
+  const fs::path base = fs::temp_directory_path() / ("tr-root-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  const fs::path source = base / "src-tree";
+  const fs::path bin = base / "prefix" / "bin";
+  fs::create_directories(bin);
+  fs::create_directories(source / "res");
+  EXPECT_EQ(gameResourceRootFor(bin, source), source) << "nothing installed: the sources";
+  EXPECT_EQ(gameResourceRootFor(fs::path(), source), source) << "no program folder known";
+
+  fs::create_directories(base / "prefix" / "share" / "tangram-road" / "res");
+  EXPECT_EQ(gameResourceRootFor(bin, source), base / "prefix" / "share" / "tangram-road");
+
+  fs::create_directories(bin / "res");
+  EXPECT_EQ(gameResourceRootFor(bin, source), bin) << "a copied folder wins over the install";
+  fs::remove_all(base);
 }

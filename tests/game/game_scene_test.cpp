@@ -214,7 +214,7 @@ TEST_F(PlayScene, TheBagButtonTakesNoTouchWhileHiddenOrWhileTheRoadIsThrough) {
   ASSERT_TRUE(game.enterPlay(1000, 1));
   GameScene& s = scene();
   GameRegistry& reg = registry();
-  reg.oplayer->_PowerTable = {2};
+  reg.oplayer->pushTheLastPower(2);
   const engine::Vec2 button = s.buttonbag->getPosition();
 
   // Hidden, as before every level start: nothing happens, the refund included.
@@ -229,7 +229,8 @@ TEST_F(PlayScene, TheBagButtonTakesNoTouchWhileHiddenOrWhileTheRoadIsThrough) {
   reg.gameMaster->AllGameRoadPass = false;
   reg.gameMaster->m_isTouchEnable = true;
   reg.gameMaster->m_isAnimationing = false;
-  // One confirmed drop's snapshot, which the undo takes back.
+  // One confirmed drop's snapshot, which the undo takes back; the drop put no bought
+  // block on the field, so no price comes back.
   reg.RoadAllGridTable.emplace_back();
   reg.RoadOtherAllBlockTable.emplace_back();
   reg.RoadSpecialAllBlockTable.emplace_back();
@@ -240,16 +241,16 @@ TEST_F(PlayScene, TheBagButtonTakesNoTouchWhileHiddenOrWhileTheRoadIsThrough) {
   // The undo button of scene 1000, levels 1 and 2: the rules wait for the rebuilt field.
   EXPECT_FALSE(reg.gameMaster->m_isTouchEnable);
   EXPECT_TRUE(reg.gameMaster->m_isAnimationing);
-  EXPECT_EQ(engine::KeyValueStore::get().getInt("energyNum"), 5);
-  EXPECT_TRUE(reg.oplayer->_PowerTable.empty());
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("energyNum"), 3);
+  EXPECT_EQ(reg.oplayer->_PowerTable.getSize(), 1);
   EXPECT_EQ(s.buttonbag->getTexture(), engine::Sprite::create("button_return_normal.png")->getTexture());
 
-  // Without a HUD the undo still runs and the refund is skipped.
+  // Without a HUD the undo still runs.
   reg.oplayer.reset();
   reg.RoadAllGridTable.emplace_back();
   tap(button);
   EXPECT_TRUE(reg.RoadAllGridTable.empty());
-  EXPECT_EQ(engine::KeyValueStore::get().getInt("energyNum"), 5);
+  EXPECT_EQ(engine::KeyValueStore::get().getInt("energyNum"), 3);
 }
 
 TEST_F(PlayScene, TheUndoButtonOfLevelThreeLeavesTheTouchFlags) {
@@ -474,15 +475,14 @@ TEST_F(PlayScene, TheCemeteryNoteOfTheLevelStartHangsFromTheHudsSpiritIcon) {
   GameRegistry& reg = registry();
   for (int i = 0; i < 20 && !reg.oplayer; ++i) game.app->step(1);
   ASSERT_TRUE(reg.oplayer);
+  // No row, no spirit icon before the level starts.
   EXPECT_EQ(scene().spiritIconCorner(), std::nullopt);
-  auto icon = engine::Sprite::create("SpriteNum.png");
-  icon->setPosition(120, 690);
-  reg.oplayer->addChild(icon, 10, LayerTagEnum::jinglingspriteTag);
-  const engine::Rect box = icon->getBoundingBox();
-  ASSERT_EQ(scene().spiritIconCorner(), engine::Vec2(box.getMaxX(), box.getMinY()));
 
   for (int i = 0; i < 1000 && reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK; ++i) game.app->step(1);
   ASSERT_EQ(reg.gameMaster->gameType, EnumGameRunType::Game_THROUGHBLOCK);
+  ASSERT_TRUE(reg.oplayer->jinglingsprite);
+  const engine::Rect box = reg.oplayer->jinglingsprite->getBoundingBox();
+  ASSERT_EQ(scene().spiritIconCorner(), engine::Vec2(box.getMaxX(), box.getMinY()));
   engine::Ptr<engine::Node> note;
   for (const auto& child : scene().getChildren())
     if (child->getLocalZOrder() == 999999999999) note = child;

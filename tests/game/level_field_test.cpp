@@ -9,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include <engine/director/Director.h>
 #include <engine/scene/Scene.h>
+#include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
 #include "GameBlock/LBlockNode.h"
@@ -184,10 +186,26 @@ TEST_F(LevelFieldTest, DeviceRecordsAndPictureTagsOfTheLevels) {
     auto balloons = std::dynamic_pointer_cast<BalloonBlockLayer>(f.getChildByTag(LayerTagEnum::BalloonBlockTag));
     ASSERT_TRUE(balloons);
     EXPECT_EQ(balloons->balloonTabel.size(), 3u);
-    build(4, 4);
+    // Without the record (as after an undo) the balloons are never set off.
+    registry().RoadOtherBlockTable.erase(1);
+    f.triggerBalloonBlock();
+    EXPECT_FALSE(balloons->isBoom);
+    PlayerBlockLayer& m = build(4, 4);
     ASSERT_EQ(keysOfType(Block_Mirror_Mass), (std::vector<int>{1}));
     EXPECT_EQ(registry().RoadOtherBlockTable.at(1)->generateType, Block_Stone_Mass);
     EXPECT_EQ(registry().RoadOtherBlockTable.at(1)->Touchcaizhi, "wod");
+    // The mirror line down the middle of the screen, 1.5 times its height.
+    const engine::Size size = engine::Director::get().getVisibleSize();
+    int lines = 0;
+    for (const auto& child : m.getChildren()) {
+      auto line = std::dynamic_pointer_cast<engine::Sprite>(child);
+      if (!line || line->getLocalZOrder() != LayerZOrderEnum::BoomAppleZOrder) continue;
+      ++lines;
+      EXPECT_EQ(line->getPosition(), (engine::Vec2{size.width / 2, size.height / 2}));
+      EXPECT_FLOAT_EQ(line->getScaleY(), 1.5f);
+      EXPECT_FLOAT_EQ(line->getScaleX(), 1.0f);
+    }
+    EXPECT_EQ(lines, 1);
   }
 }
 
@@ -218,8 +236,12 @@ TEST_F(LevelFieldTest, TheResetBuildsANewFieldAtZ20WithTheSameTappablesAndSwitch
   auto block = makeBlock(Block_Square, "stone", Block_Stone_Mass);
   ASSERT_TRUE(landAt(block, 1, 3));
 
+  master().saveCurData();
   engine::Ptr<PlayerBlockLayer> fresh = first.resetSelfLayer();
   ASSERT_TRUE(fresh);
+  EXPECT_TRUE(registry().RoadAllGridTable.empty()) << "nothing of the old field to undo";
+  EXPECT_TRUE(registry().RoadOtherAllBlockTable.empty());
+  EXPECT_TRUE(registry().RoadSpecialAllBlockTable.empty());
   EXPECT_EQ(registry().playerBlock, fresh);
   EXPECT_EQ(fresh->getParent(), &scene());
   EXPECT_EQ(old->getParent(), nullptr);
@@ -362,6 +384,43 @@ TEST_F(LevelFieldTest, AResetInTheSpecialScenesKeepsTheSwitchCopiesAndNoCellOfTh
     ASSERT_EQ(gameScene().ChirsControl.getSize(), 4);
     for (const auto& trigger : gameScene().ChirsControl) EXPECT_EQ(trigger.isTrigger, std::optional<bool>(true));
   }
+}
+
+TEST_F(LevelFieldTest, OnlySwitchesOfTheFiveKindsAreCopiedInKeyOrder) {
+  JiguanInfo lowered, unknown, both;
+  lowered.type = 3;
+  unknown.type = 6;
+  both.type = 5;
+  field().createSpecialRoadGrid({{2, both}, {1, lowered}, {3, unknown}});
+  const List<JiguanInfo>& copies = gameScene().SpecialControl;
+  ASSERT_EQ(copies.getSize(), 2);
+  EXPECT_EQ(copies.get(copies.first()).type, 3);
+  EXPECT_EQ(copies.get(copies.first() + 1).type, 5);
+}
+
+TEST_F(LevelFieldTest, ALeverPlaceholderGetsNoCellBlockAndTheWaterAndTheAppleComeWithTheField) {
+  createLeverGrid(5, 3);
+  auto built = PlayerBlockLayer::create(registry().RoadGridTable);
+  EXPECT_TRUE(blocksAt(5, 3).empty()) << "the placeholder only marks its cell as taken";
+  for (const auto& child : built->getChildren())
+    if (auto b = std::dynamic_pointer_cast<LBlockNode>(child)) {
+      EXPECT_NE(b->rc.front(), (GridRC{5, 3}));
+    }
+
+  PlayerBlockLayer& still = build(2, 3);
+  EXPECT_TRUE(still.getWater()) << "scene 2's still water on the first build";
+  EXPECT_TRUE(still.resetSelfLayer()->getWater()) << "and on the field of a reset";
+
+  PlayerBlockLayer& first = build(1, 5);
+  auto grows = [](const PlayerBlockLayer& f) {
+    auto apple = f.getChildByTag(LayerTagEnum::BoomAppleTag);
+    auto sprite = apple ? apple->getChildByTag(ActionApple::kSpriteTag) : nullptr;
+    return sprite && sprite->getNumberOfRunningActions() > 0;
+  };
+  EXPECT_FALSE(grows(first)) << "idle until the level starts";
+  engine::Ptr<PlayerBlockLayer> fresh = first.resetSelfLayer();
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(grows(*fresh)) << "the reset restarts the apple on the new field";
 }
 
 }  // namespace

@@ -158,6 +158,15 @@ TEST_F(Desktop, BadCommandLinesPrintUsageAndFail) {
   EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
 }
 
+TEST_F(Desktop, VersionIsOneLineAndTheWindowGetsItsIcon) {
+  GameRun v = runGame(headlessEnv(), "--version");
+  EXPECT_EQ(v.exitCode, 0);
+  EXPECT_EQ(v.output, std::string("tangram-road ") + TR_VERSION + "\n");
+  GameRun r = runGame(headlessEnv(), "--offscreen --frames 2 " + saveArg());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("no window icon"), std::string::npos) << r.output;
+}
+
 TEST_F(Desktop, WithoutADisplayItSaysSoInsteadOfRunningInvisibly) {
   for (const char* driver : {"dummy", "offscreen"}) {
     GameRun r = runGame(std::string("SDL_VIDEODRIVER=") + driver + " SDL_AUDIODRIVER=dummy",

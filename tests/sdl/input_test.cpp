@@ -39,6 +39,8 @@ class DesktopInput : public ::testing::Test {
       return true;
     };
     h.step = [this] { ++steps_; };
+    h.draw = [this](engine::RenderDevice&) { ++draws_; };
+    h.visibility = [this](bool shown) { shownCalls_.push_back(shown); };
     app_ = std::make_unique<DesktopApp>(o, h);
     ASSERT_TRUE(app_->open());
     int w = 0, hgt = 0;
@@ -99,6 +101,8 @@ class DesktopInput : public ::testing::Test {
   std::vector<Event> events_;
   std::vector<std::filesystem::path> shots_;
   int steps_ = 0;
+  int draws_ = 0;
+  std::vector<bool> shownCalls_;
 };
 
 TEST_F(DesktopInput, TheLeftButtonIsTouchZeroInDesignCoordinates) {
@@ -203,6 +207,49 @@ TEST_F(DesktopInput, F11TogglesFullscreenAndBack) {
   frame();
   EXPECT_FALSE(fullscreen());
   EXPECT_TRUE(events_.empty()) << "keys make no touches";
+}
+
+TEST_F(DesktopInput, LeavingFullscreenGivesTheWindowItsSizeBack) {
+  int w0 = 0, h0 = 0;
+  SDL_GetWindowSize(app_->window(), &w0, &h0);
+  for (int round = 0; round < 2; ++round) {
+    app_->setFullscreen(true);
+    frame();
+    ASSERT_TRUE(app_->isFullscreen());
+    app_->setFullscreen(false);
+    frame();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(app_->window(), &w, &h);
+    EXPECT_EQ(w, w0) << "round " << round;
+    EXPECT_EQ(h, h0) << "round " << round;
+  }
+}
+
+TEST_F(DesktopInput, AWindowAwayNeitherStepsNorDrawsAndComesBackWithoutCatchingUp) {
+  mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  ASSERT_TRUE(app_->loopOnce(1'000'000'000, 0));
+  EXPECT_FALSE(app_->isShown());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(app_->loopOnce(10'000'000'000, 0));
+  EXPECT_EQ(steps_, 0);
+  EXPECT_EQ(draws_, 0);
+  ASSERT_EQ(events_.size(), 2u);
+  EXPECT_EQ(events_[1].phase, TouchPhase::Cancelled) << "the held touch ends as the window goes";
+
+  window(SDL_WINDOWEVENT_RESTORED);
+  ASSERT_TRUE(app_->loopOnce(10'000'000'000, 0));
+  EXPECT_TRUE(app_->isShown());
+  EXPECT_EQ(steps_, 1) << "the time away is not played as catch-up steps";
+  EXPECT_EQ(draws_, 1);
+  EXPECT_EQ(shownCalls_, (std::vector<bool>{false, true}));
+
+  window(SDL_WINDOWEVENT_HIDDEN);
+  ASSERT_TRUE(app_->loopOnce(0, 0));
+  EXPECT_FALSE(app_->isShown()) << "hidden counts as away too";
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(app_->loopOnce(0, 0)) << "a quit still ends the loop while away";
 }
 
 TEST_F(DesktopInput, F12WritesAScreenshotIntoTheSaveFolder) {

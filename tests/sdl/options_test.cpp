@@ -36,6 +36,13 @@ TEST(DesktopOptions, AcceptsEveryFlagInBothForms) {
   EXPECT_EQ(o.seed, 42u);
 }
 
+TEST(DesktopOptions, VersionIsASwitch) {
+  auto r = parseDesktopOptions({"--version"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.version);
+  EXPECT_FALSE(parseDesktopOptions({}).options.version);
+}
+
 TEST(DesktopOptions, EmptyCommandLineIsTheDefaultWindow) {
   auto r = parseDesktopOptions({});
   ASSERT_TRUE(r.ok());
@@ -62,6 +69,7 @@ TEST(DesktopOptions, RefusesBadFlagsAndValues) {
       {{"--screenshot="}, "empty file"},
       {{"--save-dir"}, "missing folder"},
       {{"--mute=yes"}, "switch with a value"},
+      {{"--version=2"}, "version with a value"},
   };
   for (const auto& c : cases) {
     auto r = parseDesktopOptions(c.args);
@@ -99,7 +107,7 @@ TEST(DesktopOptions, OnlyAnOffscreenRunWithoutASaveFolderGetsATemporaryOne) {
 TEST(DesktopOptions, UsageNamesEveryFlag) {
   std::string u = engine::sdl::desktopUsage("tangram-road");
   EXPECT_EQ(u.rfind("usage: tangram-road", 0), 0u);
-  for (const char* f : {"--help", "--offscreen", "--frames", "--screenshot", "--save-dir",
+  for (const char* f : {"--help", "--version", "--offscreen", "--frames", "--screenshot", "--save-dir",
                         "--aspect", "--mute", "--seed"})
     EXPECT_NE(u.find(f), std::string::npos) << f;
 }

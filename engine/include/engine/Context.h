@@ -43,6 +43,8 @@ struct EngineSettings {
   std::string saveFormat;
   // The desktop window's title.
   std::string windowTitle;
+  // The desktop window's icon: a picture file relative to the resource root.
+  std::string windowIcon;
   // Width in pixels of one unit of the host water's x scale (its height unit is
   // 5/7 of it: 1.4 units of y scale per width unit).
   float waterUnit = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/res/Placeholder.h"
 #include "host/EngineHooks.h"
 
@@ -17,10 +18,6 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view kAliasSuffix = ".armature.json";
-
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 Nanos secondsToNanos(double s) { return toNanos(s < 0 ? 0 : s); }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
 #include "host/EngineHooks.h"
@@ -25,10 +26,6 @@ struct LoaderState {
 };
 
 LoaderState& state() { return Context::current("LayoutLoader").moduleState<LoaderState>(); }
-
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 // "WalkinglayerB1-3", "WalkinglayerB1-3.csb" and "WalkinglayerB1-3.layout.json" all
 // name the same layout.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/res/FileUtils.h"
 
 namespace engine {
@@ -98,10 +99,6 @@ std::string_view baseName(std::string_view name) {
 std::string_view stripExtension(std::string_view base) {
   size_t dot = base.find_last_of('.');
   return dot == std::string_view::npos || dot == 0 ? base : base.substr(0, dot);
-}
-
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
 std::string str(const nlohmann::json& j, const char* key, const std::vector<std::string>& caps) {

@@ -13,7 +13,6 @@
 namespace engine::scenery_paint {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 uint8_t clamp8(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 uint8_t clamp8f(float v) { return clamp8(static_cast<int>(std::lround(v))); }

@@ -5,15 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/TextureCache.h"
 
 namespace engine {
 namespace {
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 std::string withoutExtension(std::string_view s) {
   size_t slash = s.find_last_of('/');
   size_t dot = s.find_last_of('.');

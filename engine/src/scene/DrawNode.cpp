@@ -8,7 +8,6 @@
 namespace engine {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 std::vector<Vec2> circle(Vec2 c, float r, int segments) {
   std::vector<Vec2> pts;

@@ -15,7 +15,6 @@
 namespace engine {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 // One per engine context: an app made after (or inside) another seeds its emitters
 // from its own settings, whatever the other one did.
 struct ParticleState {

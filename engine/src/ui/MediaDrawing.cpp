@@ -9,7 +9,6 @@
 namespace engine::media {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 std::vector<std::string> lines(std::string_view text) {
   std::vector<std::string> out;

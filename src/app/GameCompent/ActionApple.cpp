@@ -9,22 +9,11 @@
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameAU.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/GameMaster.h"
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/MusicManager.h"
-#include "GameUtils/GameMaster.h"
 #include "GameUtils/RoadGrid.h"
-#include "scenes/GameScene.h"
-
-namespace {
-
-// Whether the player has found every block of the level in play: none is left in the
-// play scene's list of those still hidden (a level with none to find counts as done).
-bool everyBlockFound() {
-  const auto& scene = registry().gameScene;
-  return scene && scene->CluesNumTable.empty();
-}
-
-}  // namespace
+#include "Layers/GameOptionLayer.h"
 
 engine::Ptr<ActionApple> ActionApple::create(const otherBlockInfo& entry) {
   auto apple = std::make_shared<ActionApple>();
@@ -87,16 +76,16 @@ void ActionApple::BoomAnimateionWithApple() {
                                             if (!self) return;
                                             GamePulleyUtils::boomRemoveBlock(self->boomRc);
                                             self->initWithDuration();
-                                            // With nothing left to find, the player may be
-                                            // waiting on the road alone: the rules take a
-                                            // step on their next beat and test it.
-                                            if (everyBlockFound()) {
-                                              if (const auto& gm = registry().gameMaster) {
-                                                gm->m_isTouchEnable = false;
-                                                gm->m_isAnimationing = false;
-                                              }
-                                            }
+                                            self->resolveWhenAllFound();
                                           })}));
+}
+
+void ActionApple::resolveWhenAllFound() {
+  const auto& hud = registry().oplayer;
+  const auto& gm = registry().gameMaster;
+  if (!hud || !gm || !hud->JudgeTheBlockNum()) return;
+  gm->m_isTouchEnable = false;
+  gm->m_isAnimationing = false;
 }
 
 void ActionApple::stopAct() {

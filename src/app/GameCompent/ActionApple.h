@@ -1,7 +1,8 @@
 #pragma once
-// The exploding apple of level 1-5: it grows over its cell, waits, falls onto the higher
-// of its two blast columns, bursts there and blasts the still light blocks low in its
-// columns, then grows again, for as long as it runs.
+// The exploding apple of level 1-5: it grows over its cell, waits, falls onto the
+// higher of its two blast columns, bursts there and blasts the still light blocks low in
+// its columns, then grows again, for as long as it runs; once every block of the level
+// has been found, each blast has the rules resolve the field and test the road.
 #include <vector>
 
 #include <engine/scene/Node.h>
@@ -22,6 +23,9 @@ class ActionApple : public engine::Node {
   void dropBoom();
   // The burst frames, then the blast and a new cycle.
   void BoomAnimateionWithApple();
+  // With every block of the level found (the HUD's count), touch goes off with nothing
+  // moving, so the rules tick resolves the field on its next beat and tests the road.
+  void resolveWhenAllFound();
   // Stops the apple for good: its sprite goes, no blast follows.
   void stopAct();
 

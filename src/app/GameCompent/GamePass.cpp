@@ -134,13 +134,14 @@ void GamePlayer::GamePass() {
     return;
   }
 
-  // The next level: the walker is back at its start and the old level's data are
-  // cleared before the scroll builds the next field.
+  // The strips lead on to the next level; the walking strip is the one that acts.
   if (scene) {
-    setPosition(gameData.GameShowGirlPoint.startPoint);
-    scene->resetGamePlayerData();
-    scene->openAllSchedule();
+    const List<engine::Ptr<GameBGLayer>> strips = scene->bgTabel;
+    for (int i = strips.first(); i <= strips.last(); ++i)
+      if (strips[i]) strips[i]->removeAndAddData();
   }
+  // No pass leads into level 1-1, the one level without a pause button.
+  if (reg.oplayer && reg.oplayer->button_right) reg.oplayer->button_right->setVisible(true);
 }
 
 void GamePlayer::showEndPicture(int kind) {
@@ -211,6 +212,10 @@ void GamePlayer::showEndPicture(int kind) {
             engine::Director::get().scheduler().unschedule(*id);
             *id = 0;
             if (auto player = weakSelf.lock()) player->musicChangeID = 0;
+            // The volume belongs to the music channel: the faded track goes and the full
+            // volume comes back, or the start screen's music would play unheard.
+            engine::Audio::get().stopMusic();
+            engine::Audio::get().setMusicVolume(1);
             openStartScreen();
           },
           0);

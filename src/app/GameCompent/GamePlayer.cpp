@@ -39,8 +39,8 @@ void GamePlayer::initWithData(const GameShowGirlInfo& data) {
 
 void GamePlayer::createPlayerSprite() {
   if (playerSprite) playerSprite->removeFromParent();
-  // Missing costume data gives the engine's placeholder armature, which plays no
-  // movement: the walk itself never waits on the armature.
+  // Missing costume data gives the engine's placeholder armature, whose movements last
+  // a second each; the walk itself never waits on the armature.
   playerSprite = engine::Armature::create("NewAnimation");
   playerSprite->getAnimation().play("XZ");
   playerSprite->setScale(kArmatureScale);

@@ -10,6 +10,9 @@
 #include <engine/base/TypeName.h>
 #include <engine/director/Director.h>
 #include <engine/host/HostLog.h>
+#include <engine/input/Menu.h>
+#include <engine/res/Texture.h>
+#include <engine/scene/ProgressBar.h>
 #include <engine/scene/Scene.h>
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
@@ -17,11 +20,14 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
+#include "GameScript/ScriptHudState.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/RoadGrid.h"
 #include "Layers/BlockBagLayer.h"
+#include "Layers/GameChoose.h"
+#include "Layers/LoadingLayer.h"
 #include "Layers/News.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "Layers/ScrollMapLayer.h"
@@ -44,7 +50,39 @@ std::string screenName(bool booted) {
   if (!scene) return "none";
   // The loading screen lies over the screen it was opened from.
   if (scene->getChildByName("loading")) return "loading";
+  // Every way home puts the start screen into a scene of its own.
+  if (scene->getChildByName("start")) return "start";
   return scene->getName().empty() ? "unnamed" : scene->getName();
+}
+
+// The start screen of the running scene: its sound switch and the music button's
+// picture, whether its buttons are shown, whether it has handed over to the loading
+// screen and whether its content is still there; null without a start screen.
+ordered_json startState() {
+  engine::Scene* scene = engine::Director::get().getRunningScene();
+  auto* choose = scene ? dynamic_cast<GameChoose*>(scene->getChildByName("start").get()) : nullptr;
+  if (!choose) return nullptr;
+  ordered_json start;
+  start["music"] = choose->isMusicOn;
+  const engine::Sprite* picture = choose->button_right_2 ? choose->button_right_2->getNormalImage() : nullptr;
+  start["musicButton"] = picture && picture->getTexture() ? picture->getTexture()->name() : "";
+  start["buttons"] = choose->menu && choose->menu->isVisible();
+  start["started"] = choose->istouch;
+  start["content"] = choose->layeraaaa && choose->layeraaaa->getParent() == choose;
+  return start;
+}
+
+// The loading screen over the running scene: pictures to load, completions so far and
+// the bar's percentage; null without one.
+ordered_json loadingState() {
+  engine::Scene* scene = engine::Director::get().getRunningScene();
+  auto* loading = scene ? dynamic_cast<LoadingLayer*>(scene->getChildByName("loading").get()) : nullptr;
+  if (!loading) return nullptr;
+  ordered_json out;
+  out["total"] = loading->_mainpic;
+  out["done"] = loading->_picnum;
+  out["percent"] = loading->SliderBar ? loading->SliderBar->getPercentage() : 0.0f;
+  return out;
 }
 
 ordered_json levelState() {
@@ -325,13 +363,15 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["frame"] = d.frameIndex();
   s["time"] = d.time();
   s["store"] = storeState();
+  s["start"] = booted ? startState() : ordered_json(nullptr);
+  s["loading"] = booted ? loadingState() : ordered_json(nullptr);
   s["level"] = levelState();
   s["grid"] = gridState(ids);
   s["blocks"] = blocksState(ids);
   s["bag"] = bagState();
   s["road"] = roadState();
   s["walker"] = walkerState();
-  s["hud"] = ordered_json::object();
+  s["hud"] = buildHudState();
   s["devices"] = devicesState();
   s["map"] = mapState();
   s["log"] = logState();

@@ -8,6 +8,7 @@ engine::EngineSettings gameEngineSettings() {
   // Written into every save file; changing it would make existing saves unreadable.
   s.saveFormat = "tangram-road-store";
   s.windowTitle = "Tangram Road";
+  s.windowIcon = "res/icon/tangram-road.svg";
   s.waterUnit = static_cast<float>(GRIDWIDTH);
   s.videoEndGlobal = "openTheLogoEndLayer";
   return s;

@@ -21,6 +21,7 @@
 #include "Layers/CloudTeaching.h"
 #include "Layers/GameGuideLooperLayer.h"
 #include "Layers/GameMainTouch.h"
+#include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "scenes/GameScene.h"
 
@@ -162,13 +163,18 @@ void BlockBagLayer::addBagList(std::shared_ptr<GameDataTable> data) {
     store.setBool(flag, true);
     store.flush();
   }
+  // A touchable that hands out several copies of its block counts once towards its clue.
+  bool copyOfAnEntry = false;
+  for (const auto& entry : _BlockData)
+    if (entry && entry->blockIndex && entry->blockIndex == data->blockIndex) copyOfAnEntry = true;
   _BlockData.pushlast(data);
   GameRegistry& reg = registry();
+  if (reg.oplayer) reg.oplayer->addTheBlockNum();
 
   const int scene = storedScene();
   const int level = storedLevel();
   const int blockIndex = data->blockIndex.value_or(0);
-  if (scene != 500 && scene != 1000 && reg.gameScene)
+  if (scene != 500 && scene != 1000 && reg.gameScene && !copyOfAnEntry)
     reg.gameScene->JudgeTheClues(touchRecordKey(scene, level, blockIndex));
 
   if (scene == 1 && (level == 2 || level == 3) && reg.gameScene &&

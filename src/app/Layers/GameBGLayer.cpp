@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include <engine/action/Instant.h>
+#include <engine/action/Interval.h>
 #include <engine/base/Log.h>
 #include <engine/layout/LayoutLoader.h>
 #include <engine/layout/Timeline.h>
 
+#include "GameCompent/GamePlayer.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -17,6 +20,8 @@ namespace {
 constexpr double kSegmentSpacing = 1334;
 // Frames the fast scroll after a pass takes to cross one screen at any speed.
 constexpr double kFastScrollFrames = 125;
+// Seconds the walker takes to walk back to its start after a pass.
+constexpr double kWalkBackSeconds = 2;
 
 // The scene whose segments follow the last segment of `scene`: the ordinary scenes run
 // on into the next, scene 7 into scene 1.
@@ -114,7 +119,10 @@ engine::Ptr<engine::Node> GameBGLayer::loadSegment(int scene, int segment, bool 
     timeline->gotoFrameAndPlay(0, _frame, true);
   }
   gameBGTabel.pushlast(node);
-  if (isWalkingStrip() && segment > 2 && segment % 2 == 1) buildLevel(*node, scene, atCreation);
+  if (isWalkingStrip() && segment > 2 && segment % 2 == 1) {
+    clearPassedLevel();
+    buildLevel(*node, scene, atCreation);
+  }
   scanSegment(*node, atCreation);
   return node;
 }
@@ -159,6 +167,38 @@ void GameBGLayer::dropFirstAndAppend() {
     if (const auto& gm = registry().gameMaster) gm->gameType = EnumGameRunType::Game_RUNING;
     if (curTotalSceneCount % 2 == 0 && curTotalSceneCount >= 4) StopAndStartGame();
   }
+}
+
+void GameBGLayer::removeAndAddData() {
+  if (!isWalkingStrip()) return;
+  auto host = host_.lock();
+  if (!host) return;
+  clearPending_ = true;
+  host->openAllSchedule();
+  if (const auto& gm = registry().gameMaster) gm->gameType = EnumGameRunType::Game_ISCHANGELEVEL;
+  walkBack();
+}
+
+void GameBGLayer::walkBack() {
+  const engine::Ptr<GamePlayer> walker = registry().gamePlayer;
+  if (!walker) {
+    clearPassedLevel();
+    return;
+  }
+  // The walker keeps running and facing right while it is carried back: it runs on the
+  // spot against the scrolling landscape.
+  const float back = walker->gameData.GameShowGirlPoint.startPoint.x - walker->getPositionX();
+  std::weak_ptr<GameBGLayer> weak = std::static_pointer_cast<GameBGLayer>(shared_from_this());
+  walker->runAction(engine::Sequence::create(
+      {engine::MoveBy::create(kWalkBackSeconds, {back, 0}), engine::CallFunc::create([weak] {
+         if (auto self = weak.lock()) self->clearPassedLevel();
+       })}));
+}
+
+void GameBGLayer::clearPassedLevel() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  if (auto host = host_.lock()) host->resetGamePlayerData();
 }
 
 GameSceneLists* GameBGLayer::lists() const {

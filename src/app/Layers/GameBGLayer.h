@@ -52,6 +52,12 @@ class GameBGLayerHost {
   virtual void TishiManager(int scene, int level) = 0;
   // Starts the tutorial of level 1-1 or 1-2.
   virtual void startTutorial() = 0;
+
+  // ---- the hand-over after a pass ----
+  // Starts the background scroll unless it runs.
+  virtual void openAllSchedule() = 0;
+  // Rewinds the walker's route and clears the passed level's play data.
+  virtual void resetGamePlayerData() = 0;
 };
 
 class GameBGLayer : public engine::Layer {
@@ -97,6 +103,11 @@ class GameBGLayer : public engine::Layer {
   void removeLayerData(const engine::Ptr<engine::Node>& segment);
   // The level start, run when the walking strip appends an even segment from 4 on.
   void StopAndStartGame();
+  // The hand-over after a pass; only the walking strip acts. It sets the fast scroll
+  // going and walks the walker back to its start in 2 s, at whose end the walker is
+  // rewound and the passed level cleared. The next level's field is built when the
+  // passed level's segment has left, and the level starts one segment later.
+  void removeAndAddData();
 
   // The distance the strip moves in one frame in the current play state.
   double scrollStep() const;
@@ -117,10 +128,16 @@ class GameBGLayer : public engine::Layer {
   void buildLevel(engine::Node& segment, int scene, bool atCreation);
   void scanSegment(engine::Node& segment, bool atCreation);
   void dropFirstAndAppend();
+  void walkBack();
+  // Rewinds the walker and clears the passed level once, at the end of the walk back or
+  // before the next field is built, whichever comes first: the build fills the tables
+  // the clearing empties.
+  void clearPassedLevel();
   GameSceneLists* lists() const;
 
   std::weak_ptr<GameBGLayerHost> host_;
   double firstX_ = 0;
+  bool clearPending_ = false;
 };
 
 // The scroll timer's work: one step of every strip, first to last. A strip that starts

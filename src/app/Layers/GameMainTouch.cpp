@@ -15,6 +15,7 @@
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/MusicManager.h"
 #include "Layers/BlockBagLayer.h"
+#include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr float kOverlayDistance = 120;
 constexpr const char* kConfirmCorrect = "Confirm_correct.png";
 constexpr const char* kConfirmError = "Confirm_error.png";
 
-int storedScene() { return engine::KeyValueStore::get().getInt("curScene", registry().gameMainControlScene); }
+int touchScene() { return engine::KeyValueStore::get().getInt("curScene", registry().gameMainControlScene); }
 
 bool hits(const engine::Ptr<engine::Sprite>& sprite, engine::Vec2 world) {
   if (!sprite || !sprite->getParent()) return false;
@@ -246,7 +247,7 @@ void GameMainTouch::confirm() {
   }
   reg.gameMaster->saveCurData();
   reg.RoadBlockTable.pushlast(block);
-  const int scene = storedScene();
+  const int scene = touchScene();
   hideBagMenuAndTips(scene != 500 && scene != 1000);
   if (!closeTheTishi()) {
     // Nothing of the drop is kept: the block stays in hand as it was.
@@ -268,10 +269,16 @@ void GameMainTouch::cancel() {
   engine::Ptr<LBlockNode> block = blockInHand();
   if (!block) return;
   GameRegistry& reg = registry();
+  const bool bought = block->material == GameOptionLayer::kBoughtMaterial;
   _tishiLayer->setVisible(false);
   block->removeFromParent();
   reg.playerBlock->touchNode = nullptr;
-  const int scene = storedScene();
+  const int scene = touchScene();
+  // A block the note pillars sold goes back with its price.
+  if (scene == 1000 && bought && reg.oplayer) {
+    reg.oplayer->returnThePower();
+    reg.oplayer->refreshTheSpecialUI();
+  }
   if (const auto& bag = reg.blockbaglayer) {
     bag->returnTheBlock();
     bag->MohuLayerManager();

@@ -125,11 +125,14 @@ class PlayerBlockLayer : public engine::Layer {
   // The field's touch listener: one, not swallowing; its began handler is onTouchBegan.
   void addtouchListener();
   // The tap dispatch at a point of the play scene: only in play (Game_THROUGHBLOCK),
-  // never in the cemetery, not while a drop is resolved. With a block in hand the touch
+  // never in the cemetery, not while a drop is resolved. The special tappables come
+  // first (switches, lamps, swaying scenery, added tappables, the magic stone, gift
+  // boxes); one that takes the tap ends it. With a block in hand the touch
   // is claimed when it lies on the block, and nothing is collected. Otherwise the first
   // touchable of the stored level under the point is collected (it leaves the play
-  // scene's TouchSpriteTable and its block flies to the bag), a trigger touchable is
-  // left alone, and a tap on none plays the miss animation. True when claimed.
+  // scene's TouchSpriteTable and its block flies to the bag), a trigger touchable runs
+  // its reaction with the miss animation, and a tap on none plays the miss animation.
+  // True when claimed.
   bool onTouchBegan(engine::Vec2 point);
   // True when a touchable of the stored scene and level has its scaled rectangle over
   // the point.
@@ -142,8 +145,39 @@ class PlayerBlockLayer : public engine::Layer {
   // The miss: an umbrella opening at the point above everything in the play scene, with
   // its click.
   void playMissAnimation(engine::Vec2 point);
+  // The notice that every block of the level has been found ("BlockFindEnd.png" at a
+  // third of the screen's width, half its height, z 1000 on the field), replacing one
+  // still showing; it fades out over 1.8 s and goes.
+  void showBlockNumTishi();
+  // The notice while it shows, or nothing.
+  engine::Ptr<engine::Node> BlockNumTishi;
   // Where the dispatch hands a collected block: its flight into the bag from the point.
   void flyFoundBlockToBag(const GameDataTable& record, engine::Vec2 from);
+
+  // ---- the special tappables of the scenery (PlayerBlockLayerTappables.cpp) ----
+  // Each takes a tap point of the play scene, walks its list of the play scene (or the
+  // field's zengjiaTable) first to last and gives true when a node of it took the tap.
+  // Lamp switches (unscaled rectangle): the first tap lights the switch's lamp, the next
+  // puts it out, and so on; taken also when the lamp is gone.
+  bool TouchTheControlLight(engine::Vec2 point);
+  // Lamps of the stored level (unscaled rectangle): a lit lamp gives its block and leaves
+  // its list with its switch; an unlit one is passed over.
+  bool TouchTheLight(engine::Vec2 point);
+  // Swaying scenery (scaled rectangle): the node rocks; taken also while it still rocks.
+  bool isTouchYaoHuangSprite(engine::Vec2 point);
+  // Added tappables (unscaled rectangle): the first under the point leaves the list and
+  // gives the block of the record it carries; it stays on screen.
+  bool isTouchZengjiaSprite(engine::Vec2 point);
+  // The magic stone (scaled rectangle), once: with the coral "shanhu" among its siblings
+  // the screen quakes for 5 s while it rains and the coral sinks, then the coral plants
+  // grow. A stone without a coral only leaves its list.
+  bool TouchMagicStone(engine::Vec2 point);
+  // Gift boxes (scaled rectangle), one at a time: the box leaves its list, plays its
+  // opening and then gives its block from its own place, with a firework. False while
+  // another box opens.
+  bool isTouchChrisSprite(engine::Vec2 point);
+  // True from a gift box's tap until the end of its opening.
+  bool _ChirsTouch = false;
 
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
   // A square of a fixed kind standing on cell (R, C), written into the grid as landed,

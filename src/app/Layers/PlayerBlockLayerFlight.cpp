@@ -30,7 +30,8 @@ constexpr engine::ZOrder kSparkleZOrder = 999990;
 engine::Vec2 blockCounterPoint() {
   const engine::Size screen = engine::Director::get().getVisibleSize();
   if (const auto& hud = registry().oplayer)
-    if (engine::Ptr<engine::Node> counter = hud->getChildByName("blocknum")) return counter->getPosition();
+    if (hud->blocknum && hud->blocknum->getParent())
+      return hud->blocknum->getParent()->convertToWorldSpace(hud->blocknum->getPosition());
   return {60, screen.height - 40};
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <engine/action/Instant.h>
 #include <engine/action/Interval.h>
 #include <engine/base/Log.h>
+#include <engine/director/Director.h>
 #include <engine/input/Touch.h>
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
@@ -16,7 +17,9 @@
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/MusicManager.h"
+#include "GameUtils/TriggerManager.h"
 #include "Layers/CloudTeaching.h"
+#include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 #include "scenes/GameScene.h"
 
@@ -24,6 +27,8 @@ namespace {
 
 // Above every other child of the play scene.
 constexpr engine::ZOrder kMissZOrder = 2000000000;
+constexpr engine::ZOrder kBlockNumTishiZOrder = 1000;
+constexpr engine::Seconds kBlockNumTishiFade = 1.8;
 
 int storedScene() { return engine::KeyValueStore::get().getInt("curScene", registry().gameMainControlScene); }
 int storedLevel() { return engine::KeyValueStore::get().getInt("curLevel", registry().gameMainControlLevel); }
@@ -91,7 +96,14 @@ bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
   GameMaster* gm = registry().gameMaster.get();
   if (!gm || gm->gameType != EnumGameRunType::Game_THROUGHBLOCK) return false;
   if (storedScene() == 1000) return false;
+  // Scenery whose screen has gone leaves the lists before any of them is walked.
+  if (const auto& scene = registry().gameScene) scene->pruneGoneScenery();
+  if (const auto& hud = registry().oplayer; hud && hud->JudgeTheBlockNum()) showBlockNumTishi();
   if (!gm->m_isTouchEnable) return false;
+
+  if (TouchTheControlLight(point) || TouchTheLight(point) || isTouchYaoHuangSprite(point) ||
+      isTouchZengjiaSprite(point) || TouchMagicStone(point) || isTouchChrisSprite(point))
+    return false;
 
   if (touchNode) {
     const engine::Vec2 local = touchNode->convertToNodeSpace(point);
@@ -104,8 +116,8 @@ bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
     playMissAnimation(point);
     return false;
   }
-  if (node->extra<TouchInfo>()->isAction) {
-    // A trigger touchable gives its block through its reaction, never by a plain tap.
+  if (TouchManagerChooseType(node, point)) {
+    // A trigger gives its blocks through its reaction, never by a plain tap.
     playMissAnimation(point);
     return false;
   }
@@ -123,6 +135,24 @@ void PlayerBlockLayer::playMissAnimation(engine::Vec2 point) {
   umbrella->runAction(engine::Sequence::create(
       {GameAU::GameBlockAnimate("yusan_%d.png", 6, 0.1, false, false), engine::RemoveSelf::create()}));
   MusicManager::playSound("umbellule_click.mp3");
+}
+
+void PlayerBlockLayer::showBlockNumTishi() {
+  if (BlockNumTishi) BlockNumTishi->removeFromParent();
+  const engine::Size size = engine::Director::get().getVisibleSize();
+  auto notice = engine::Sprite::create("BlockFindEnd.png");
+  notice->setPosition({size.width / 3, size.height / 2});
+  addChild(notice, kBlockNumTishiZOrder);
+  BlockNumTishi = notice;
+  engine::WeakPtr<PlayerBlockLayer> weak = std::static_pointer_cast<PlayerBlockLayer>(shared_from_this());
+  engine::WeakPtr<engine::Node> shown = notice;
+  notice->runAction(engine::Sequence::create({engine::FadeOut::create(kBlockNumTishiFade),
+                                              engine::CallFunc::create([weak, shown] {
+                                                auto self = weak.lock();
+                                                if (self && self->BlockNumTishi == shown.lock())
+                                                  self->BlockNumTishi = nullptr;
+                                              }),
+                                              engine::RemoveSelf::create()}));
 }
 
 void PlayerBlockLayer::flyFoundBlockToBag(const GameDataTable& record, engine::Vec2 from) {

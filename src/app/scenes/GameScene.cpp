@@ -14,6 +14,7 @@
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
+#include "GameBlock/LBlockNode.h"
 #include "GameCompent/GamePlayer.h"
 #include "GameData/LevelCatalogue.h"
 #include "GameData/SceneLevelData.h"
@@ -25,6 +26,7 @@
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/MusicManager.h"
 #include "GameUtils/RoadGrid.h"
+#include "GameUtils/TriggerManager.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
@@ -55,6 +57,14 @@ constexpr std::array<int, 29> kCluesCount = {3, 3, 5, 4, 5, 6, 5, 5, 5, 5, 2, 1,
 bool isUndoScene(int scene) { return scene >= 1000; }
 
 engine::Ptr<engine::Texture> picture(const char* name) { return engine::Sprite::create(name)->getTexture(); }
+
+// The blocks on the field that the note pillars sold.
+int countBoughtBlocks() {
+  int bought = 0;
+  for (const auto& block : registry().RoadBlockTable)
+    if (block && block->material == GameOptionLayer::kBoughtMaterial) ++bought;
+  return bought;
+}
 }  // namespace
 
 int getLevelCluesCount(int levelnum) {
@@ -344,13 +354,17 @@ void GameScene::bagButtonEnded(engine::Vec2 at) {
           reg.blockbaglayer->openTheBag();
       }
     } else {
+      // Only an undo that took a bought block off the field gives its price back.
+      const int boughtBefore = countBoughtBlocks();
+      const size_t snapshots = reg.RoadAllGridTable.size();
       if (reg.gameMaster) reg.gameMaster->gameGoBack();
+      const bool refund = reg.RoadAllGridTable.size() < snapshots && countBoughtBlocks() < boughtBefore;
       const int level = store.getInt("curLevel", reg.gameMainControlLevel);
       if (scene == 1000 && level != 3 && reg.gameMaster) {
         reg.gameMaster->m_isTouchEnable = false;
         reg.gameMaster->m_isAnimationing = true;
       }
-      if (scene == 1000 && reg.oplayer) {
+      if (scene == 1000 && reg.oplayer && refund) {
         reg.oplayer->returnThePower();
         reg.oplayer->refreshTheSpecialUI();
       }
@@ -366,17 +380,21 @@ void GameScene::showBagButton() {
 }
 
 void GameScene::initHudRow(int scene) {
-  // The cemetery row shows the energy the level starts with.
-  if (scene == 1000 && registry().oplayer) registry().oplayer->refreshTheSpecialUI();
+  const auto& hud = registry().oplayer;
+  if (!hud) return;
+  if (scene == 1000)
+    hud->initSpecialUI();
+  else if (scene == 500)
+    hud->initChirsUI();
+  else
+    hud->initUI();
 }
 
 std::optional<engine::Vec2> GameScene::spiritIconCorner() const {
   const auto& hud = registry().oplayer;
-  if (!hud) return std::nullopt;
-  const engine::Ptr<engine::Node> icon = hud->getChildByTag(LayerTagEnum::jinglingspriteTag);
-  if (!icon) return std::nullopt;
-  const engine::Rect box = icon->getBoundingBox();
-  return hud->convertToWorldSpace({box.getMaxX(), box.getMinY()});
+  if (!hud || !hud->jinglingsprite || !hud->jinglingsprite->getParent()) return std::nullopt;
+  const engine::Rect box = hud->jinglingsprite->getBoundingBox();
+  return convertToNodeSpace(hud->jinglingsprite->getParent()->convertToWorldSpace({box.getMaxX(), box.getMinY()}));
 }
 
 void GameScene::stopWalker() {
@@ -384,7 +402,7 @@ void GameScene::stopWalker() {
 }
 
 // The game has no level hint object: level 1-4 starts without its hint.
-void GameScene::TishiManager(int, int) {}
+void GameScene::TishiManager(int scene, int level) { ::TishiManager(scene, level); }
 
 // The game has no tutorial object: levels 1-1 and 1-2 start untaught.
 void GameScene::startTutorial() {}

@@ -71,13 +71,13 @@ class GameScene : public engine::Scene, public GameSceneLists, public GameBGLaye
   // Starts the walker's running animation.
   void startGame();
   // Starts the per-frame background scroll unless it runs.
-  void openAllSchedule();
+  void openAllSchedule() override;
   // Stops the background scroll when it runs.
   void pauseAll() override;
   // Starts the rules tick unless it runs.
   void StopAndStartGame();
-  // Rewinds the walker to its start, then clears the level's play data.
-  void resetGamePlayerData();
+  // Rewinds the walker's route, then clears the level's play data.
+  void resetGamePlayerData() override;
   // Clears the level's play data: the blocks list, the grid, the undo stacks, the device
   // records and the rules' crush list.
   void clearGameData();
@@ -97,9 +97,10 @@ class GameScene : public engine::Scene, public GameSceneLists, public GameBGLaye
   GameSceneLists& sceneLists() override { return *this; }
   engine::Node& playSceneNode() override { return *this; }
   void showBagButton() override;
-  // In the cemetery scene the HUD's energy digits show the level's starting energy.
+  // The HUD row of the scene: the energy row in the cemetery, the Christmas row in scene
+  // 500, the found-blocks row elsewhere.
   void initHudRow(int scene) override;
-  // The lower-right corner of the HUD child tagged as the spirit icon.
+  // The lower-right corner of the HUD row's spirit icon.
   std::optional<engine::Vec2> spiritIconCorner() const override;
   void stopWalker() override;
   void TishiManager(int scene, int level) override;

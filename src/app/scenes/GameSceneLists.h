@@ -43,6 +43,19 @@ struct GameSceneLists {
   // The layer of the level's givers and puzzles, made anew by each level build.
   engine::Ptr<engine::Layer> SaveSpecialLatey;
 
+  // Takes out of the lamp, switch, magic-stone, gift-box and cemetery-picture lists every
+  // entry whose node is gone or has left the play scene; those lists are not emptied when
+  // a level ends, so an entry can outlive its screen.
+  void pruneGoneScenery() {
+    for (List<engine::Ptr<engine::Node>>* list :
+         {&LightControl, &TouchLight, &MagicTable, &ChirsTable, &LiheTable, &JiguanPicture}) {
+      for (int i = list->last(); i >= list->first(); --i) {
+        const engine::Ptr<engine::Node>& node = (*list)[i];
+        if (!node || !node->isRunning()) list->remove(i);
+      }
+    }
+  }
+
   // The level's touchables not yet found, lowest number first.
   List<CluesNumInfo> CluesNumTable;
   // The road hint's points, the top-left corners of its cells, in order.

@@ -15,6 +15,7 @@ using TimerId = uint64_t;  // 0 = none; ids are never reused
 using Seconds = double;    // public API in seconds; time is kept as int64 nanoseconds
 
 constexpr int kNoTag = -1;
+constexpr float kPi = 3.14159265358979323846f;
 
 struct Vec2 {
   float x = 0, y = 0;

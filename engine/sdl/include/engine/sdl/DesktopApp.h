@@ -63,6 +63,9 @@ struct DesktopHooks {
   std::function<void(TouchPhase, const std::vector<std::pair<int, Vec2>>&)> touches;
   // Writes a PNG of the running scene at design size; false on failure.
   std::function<bool(const std::filesystem::path&)> screenshot;
+  // The window was minimised or hidden (false) or came back (true). While it is away the
+  // loop neither steps nor draws, as a phone host stops a game in the background.
+  std::function<void(bool shown)> visibility;
 };
 
 // A closed output pipe must not end the game (writes then just fail), and a hang-up
@@ -97,6 +100,21 @@ class DesktopApp {
   const std::string& videoDriver() const { return driver_; }
   const std::string& rendererName() const { return rendererName_; }
 
+  // One pass of the real-time loop for a frame begun elapsedNs after the previous one:
+  // the events, the whole steps the time covers, a draw when anything stepped. While the
+  // window is away it waits for an event instead, up to waitMs. Returns false on quit.
+  bool loopOnce(int64_t elapsedNs, int waitMs = 250);
+  bool isShown() const { return shown_; }
+
+  // Fullscreen at the desktop's resolution, and back to the window's own size and place
+  // (SDL restores neither without a window manager).
+  void setFullscreen(bool on);
+  bool isFullscreen() const;
+
+  // The window's icon from a picture file; false (and the window keeps SDL's) when the
+  // file cannot be read.
+  bool setWindowIcon(const std::filesystem::path& file);
+
   // Where F12 pictures go (the save folder).
   void setScreenshotFolder(std::filesystem::path p) { screenshotFolder_ = std::move(p); }
 
@@ -109,7 +127,7 @@ class DesktopApp {
   int touchIdForFinger(SDL_FingerID f);
   void cancelAllTouches();
   void pinch(Vec2 centre, float wheelY);
-  void toggleFullscreen();
+  void setShown(bool shown);
   void screenshotToSaveFolder();
   void send(TouchPhase p, std::vector<std::pair<int, Vec2>> t);
 
@@ -123,6 +141,14 @@ class DesktopApp {
   std::string driver_, rendererName_;
   bool ownsVideo_ = false;
   bool quit_ = false;
+  bool shown_ = true;
+  FixedStepClock clock_;
+  // The windowed frame to return to from fullscreen.
+  struct WindowedFrame {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool maximized = false;
+  };
+  std::optional<WindowedFrame> windowed_;
   std::filesystem::path screenshotFolder_;
 
   // Input state: the mouse is touch 0; fingers get ids from 1; the wheel pinch uses

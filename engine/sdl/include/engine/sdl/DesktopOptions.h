@@ -12,6 +12,7 @@ namespace engine::sdl {
 
 struct DesktopOptions {
   bool help = false;
+  bool version = false;
   bool offscreen = false;  // render without a display (CI); no "no display" refusal
   bool mute = false;
   std::optional<int64_t> frames;  // run this many frames, then exit 0
