@@ -72,7 +72,7 @@ bool isFullControlCell(int r, int c) {
   return first && first->BlockMassType == Block_Special_Mass;
 }
 
-engine::Ptr<LBlockNode> firstBlockAt(int r, int c) {
+engine::Ptr<LBlockNode> firstBlockOf(int r, int c) {
   const GridSpriteList blocks = blocksAt(r, c);
   return blocks.empty() ? nullptr : blocks.front();
 }
@@ -96,7 +96,7 @@ void forgetSpecialCell(const LBlockNode& block) {
 // Removes the first block of a cell from the grid and the field, and from the special
 // cells when it is one.
 void removeCellBlock(int r, int c, bool alsoSpecial) {
-  engine::Ptr<LBlockNode> b = firstBlockAt(r, c);
+  engine::Ptr<LBlockNode> b = firstBlockOf(r, c);
   if (!b) return;
   if (alsoSpecial) forgetSpecialCell(*b);
   DirectorUtils::removeRoadGridSprite(b);
@@ -276,7 +276,7 @@ void disposalSpecialLevelGrid() {
       if (type == ControlOther_Move_Down) {
         // Terrain that an undo laid again under the sunk columns goes again.
         for (const GridRC& effect : record.effectGird) {
-          engine::Ptr<LBlockNode> below = firstBlockAt(effect.r, effect.c - 1);
+          engine::Ptr<LBlockNode> below = firstBlockOf(effect.r, effect.c - 1);
           if (!below) continue;
           if (below->BlockMassType != Block_Common_Mass) break;
           DirectorUtils::removeRoadGridSprite(below);
