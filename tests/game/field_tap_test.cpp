@@ -199,6 +199,19 @@ TEST_F(FieldTapTest, OnceEveryBlockIsFoundEachTapShowsTheNoticeAgainAndGoesOnAsU
   EXPECT_FALSE(f.BlockNumTishi);
 }
 
+TEST_F(FieldTapTest, ALevelWithNothingToFindInItsSceneryAnnouncesNothing) {
+  ASSERT_TRUE(app().runUntil([] { return registry().oplayer != nullptr; }, 1));
+  const engine::Ptr<GameOptionLayer> hud = registry().oplayer;
+  // Level 2-1 lists no touchables: its row counts none found of none.
+  app().store().setInt("curScene", 2);
+  app().store().setInt("curLevel", 1);
+  hud->initUI();
+  ASSERT_EQ(hud->_maxblocknum, 0);
+  app().tap({400, 300});
+  app().tap({100, 600});
+  EXPECT_FALSE(field().BlockNumTishi);
+}
+
 TEST_F(FieldTapTest, SceneryEntriesWhoseScreenHasGoneAreDroppedAtTheNextTap) {
   auto goneScreen = engine::Node::create();
   scene().addChild(goneScreen, -1);

@@ -246,8 +246,11 @@ TEST(GameBoot, TheSharedAnimationsAreCachedAndOutliveEveryEntryIntoPlay) {
       auto animation = engine::AnimationCache::get().getAnimation(c.name);
       ASSERT_EQ(animation->getFrames().size(), c.frames) << c.name << " " << when;
       EXPECT_EQ(animation->getFrames().front()->name(), c.first) << c.name << " " << when;
-      // Every user sets its own pace when it plays one.
-      EXPECT_EQ(animation->getDelayPerUnit(), 0) << c.name << " " << when;
+      // Start-up sets no pace: every user sets its own when it plays one (the walker's
+      // companion ball plays the light ball at 1/20 s as soon as play is entered).
+      if (std::string(when) == "after start-up") {
+        EXPECT_EQ(animation->getDelayPerUnit(), 0) << c.name;
+      }
     }
   };
   check("after start-up");
@@ -317,4 +320,11 @@ TEST(GameResourceRoot, BesideTheProgramThenTheInstallPrefixThenTheSourceTree) {
   fs::create_directories(bin / "res");
   EXPECT_EQ(gameResourceRootFor(bin, source), bin) << "a copied folder wins over the install";
   fs::remove_all(base);
+}
+
+TEST(GameResourceRoot, TheWindowIconIsAFileOfTheGamesResources) {
+  const std::string icon = gameEngineSettings().windowIcon;
+  ASSERT_FALSE(icon.empty());
+  EXPECT_TRUE(engine::FileUtils::isSafeName(icon)) << icon;
+  EXPECT_TRUE(fs::is_regular_file(fs::path(TR_SOURCE_ROOT) / icon)) << icon;
 }

@@ -109,6 +109,8 @@ TEST_F(Hud, EachSceneKindStartsItsRowWithTheDigitsOfTheStore) {
       // A level without touchables counts to 0 and has found them all from the start.
       {2, 1, 24, 0, "found", "0 0 / 0 0", "2 4 / 2 5", true},
       {1000, 1, 9, 20, "energy", "2 0 / 2 0", "0 9 / 1 0", true},
+      // Only level 500-2 has its total fixed; the others count their touchables.
+      {500, 1, 0, 0, "christmas", "0 0 / 0 0 + 0", "0 0 / 0 5", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
@@ -119,28 +121,43 @@ TEST_F(Hud, EachSceneKindStartsItsRowWithTheDigitsOfTheStore) {
     EXPECT_EQ(counter(), c.counter);
     EXPECT_EQ(spirits(), c.spiritsText);
     EXPECT_EQ(hud().button_right->isVisible(), c.pauseShown);
-    EXPECT_EQ(hud().JudgeTheBlockNum(), c.scene == 2);
+    EXPECT_EQ(hud().JudgeTheBlockNum(), c.scene == 2 || c.scene == 500);
   }
 }
 
 TEST_F(Hud, TheRowLiesAlongTheTopLeftEdgeWithItsGapsAndEveryStartLeavesOneRow) {
-  startLevel(1, 1);
+  struct Case {
+    int scene, level;
+    const char* icon;
+    std::vector<float> gaps;
+    size_t spiritIcon;
+  };
+  const Case cases[] = {
+      {1, 1, "BlockNum_normal.png", {10, 0, 0, 10, 0, 10, 3, 3, 3, 3, 3}, 5},
+      // The Christmas total's units stand off their tens; the carried digit follows the plus.
+      {500, 1, "BlockNum_normal.png", {10, 0, 0, 10, 3, 0, 4, 10, 3, 3, 3, 3, 3}, 7},
+      {1000, 1, "Power_normal.png", {10, 0, 0, 10, 0, 10, 3, 3, 3, 3, 3}, 5},
+  };
   const float height = engine::Director::get().getVisibleSize().height;
-  const engine::Rect anchor = hud().blocknum->getBoundingBox();
-  EXPECT_FALSE(hud().blocknum->isVisible());
-  EXPECT_FLOAT_EQ(anchor.getMinX(), 10);
-  EXPECT_FLOAT_EQ(anchor.getMaxY(), height - 10);
-  const float gaps[] = {10, 0, 0, 10, 0, 10, 3, 3, 3, 3, 3};
-  const auto& pictures = hud().rowPictures();
-  ASSERT_EQ(pictures.size(), std::size(gaps));
-  float right = anchor.getMaxX();
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    const engine::Rect box = pictures[i]->getBoundingBox();
-    EXPECT_FLOAT_EQ(box.getMinX(), right + gaps[i]) << "element " << i;
-    EXPECT_FLOAT_EQ(box.getMidY(), anchor.getMidY()) << "element " << i;
-    right = box.getMaxX();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    startLevel(c.scene, c.level);
+    EXPECT_EQ(hud().blocknum->pictureName(), c.icon);
+    const engine::Rect anchor = hud().blocknum->getBoundingBox();
+    EXPECT_FALSE(hud().blocknum->isVisible());
+    EXPECT_FLOAT_EQ(anchor.getMinX(), 10);
+    EXPECT_FLOAT_EQ(anchor.getMaxY(), height - 10);
+    const auto& pictures = hud().rowPictures();
+    ASSERT_EQ(pictures.size(), c.gaps.size());
+    float right = anchor.getMaxX();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      const engine::Rect box = pictures[i]->getBoundingBox();
+      EXPECT_FLOAT_EQ(box.getMinX(), right + c.gaps[i]) << "element " << i;
+      EXPECT_FLOAT_EQ(box.getMidY(), anchor.getMidY()) << "element " << i;
+      right = box.getMaxX();
+    }
+    EXPECT_EQ(pictures[c.spiritIcon], hud().jinglingsprite);
   }
-  EXPECT_EQ(pictures[5], hud().jinglingsprite);
 
   scene().initHudRow(1);
   scene().initHudRow(1000);
@@ -417,9 +434,34 @@ TEST_F(Hud, ThePauseMenuCoversPlayUntilResumedAndAPassShowsTheButtonBeneathIt) {
   startLevel(1, 2);
   const engine::Vec2 pause = hud().button_right->getPosition();
   const size_t sounds = buttonSounds();
+  const engine::Size screen = engine::Director::get().getVisibleSize();
+  auto worldBox = [](const engine::Node& n) {
+    const engine::Rect box = n.getBoundingBox();
+    const engine::Vec2 low = n.getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()});
+    const engine::Vec2 high = n.getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+  };
+  const engine::Rect pauseBox = worldBox(*hud().button_right);
+  EXPECT_FLOAT_EQ(pauseBox.getMaxX(), screen.width - 10);
+  EXPECT_FLOAT_EQ(pauseBox.getMaxY(), screen.height - 10);
   tap(pause);
   ASSERT_TRUE(hud().pauseLayer);
   EXPECT_EQ(hud().pauseLayer->getParent(), &scene());
+  {
+    const engine::Node& menu = *hud().pauseLayer->getChildren().front();
+    const engine::Rect resume = worldBox(*menu.getChildByName("resumeButton"));
+    const engine::Rect music = worldBox(*menu.getChildByName("musicButton"));
+    const engine::Rect home = worldBox(*menu.getChildByName("homeButton"));
+    const engine::Rect book = worldBox(*menu.getChildByName("bookButton"));
+    EXPECT_FLOAT_EQ(resume.getMidX(), screen.width / 2);
+    EXPECT_FLOAT_EQ(resume.getMidY(), screen.height / 2);
+    EXPECT_FLOAT_EQ(music.getMaxX(), screen.width);
+    EXPECT_FLOAT_EQ(music.getMinY(), 20);
+    EXPECT_FLOAT_EQ(home.getMidX(), music.getMidX());
+    EXPECT_FLOAT_EQ(home.getMinY(), music.getMaxY() + 20);
+    EXPECT_FLOAT_EQ(book.getMidX(), music.getMidX());
+    EXPECT_FLOAT_EQ(book.getMinY(), home.getMaxY() + 20);
+  }
   EXPECT_EQ(hud().pauseLayer->getLocalZOrder(), 100001);
   EXPECT_FALSE(hud().button_right->isVisible());
   EXPECT_EQ(buttonSounds(), sounds + 1);
@@ -427,6 +469,12 @@ TEST_F(Hud, ThePauseMenuCoversPlayUntilResumedAndAPassShowsTheButtonBeneathIt) {
   // The bag button beneath takes no touch.
   tap(scene().buttonbag->getPosition());
   EXPECT_FALSE(registry().blockbaglayer->_isOpen);
+  // Resume shows the pause button again; it opens a new menu.
+  tap(centre(*hud().pauseLayer->getChildren().front()->getChildByName("resumeButton")));
+  EXPECT_EQ(state()["pauseMenu"], nullptr);
+  EXPECT_TRUE(hud().button_right->isVisible());
+  tap(pause);
+  ASSERT_TRUE(hud().pauseLayer);
 
   // The menu lies over the level's end: the pass shows the pause button beneath it.
   registry().gamePlayer->GamePass();
@@ -509,7 +557,9 @@ TEST_F(Hud, HomeLeadsToTheStartScreenAfterTheFadeWithTheProgressAsStored) {
   tap(centre(*home));
   EXPECT_TRUE(engine::Director::get().isInTransition());
   tap(centre(*home));
-  game.app->advance(1.5);
+  game.app->advance(1.3);
+  EXPECT_TRUE(engine::Director::get().isInTransition()) << "the fade takes 1.5 s";
+  game.app->advance(0.2);
   ASSERT_FALSE(engine::Director::get().isInTransition());
   ASSERT_TRUE(game.running());
   EXPECT_EQ(game.running()->getName(), "start");
@@ -544,11 +594,34 @@ TEST_F(Hud, TheBookShowsTheFoundMaterialsPackedInRecordOrder) {
     auto book = Atlas::create();
     EXPECT_EQ(book->rows(), c.rows);
     EXPECT_EQ(book->default_introduce->pictureName(), "woodintro.png");
+    for (const auto& row : c.rows)
+      for (size_t column = 0; column < row.size(); ++column) {
+        const auto& icon = book->spritetable.at(row[column]);
+        EXPECT_FLOAT_EQ(icon->getPositionX(), (column + 1) * (icon->getContentSize().width + 10)) << row[column];
+      }
   }
 
   foundOnly({"iswod", "iscloud"});
   Store::get().setInt("maxScene", 1);
   auto book = Atlas::create();
+  const engine::Size plane = book->atlas_map->getContentSize();
+  std::function<const engine::Node*(const engine::Node&, const std::string&)> picture =
+      [&](const engine::Node& n, const std::string& name) -> const engine::Node* {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&n); sprite && sprite->pictureName() == name) return &n;
+    for (const auto& child : n.getChildren())
+      if (const engine::Node* found = picture(*child, name)) return found;
+    return nullptr;
+  };
+  const engine::Node* title = picture(*book->atlas_map, "Atlas.png");
+  ASSERT_TRUE(title);
+  EXPECT_FLOAT_EQ(title->getPositionX(), plane.width * 49 / 181);
+  EXPECT_FLOAT_EQ(title->getPositionY(), plane.height * 540 / 612);
+  EXPECT_EQ(book->arrow1->getPosition(), engine::Vec2(60, 530));
+  EXPECT_EQ(book->listview->getPosition(), engine::Vec2(10, 110));
+  EXPECT_EQ(book->listview->getContentSize(), engine::Size(450, 400));
+  const engine::Rect page = book->default_introduce->getBoundingBox();
+  EXPECT_FLOAT_EQ(page.getMidX(), plane.width * 3 / 4);
+  EXPECT_FLOAT_EQ(page.getMaxY(), 500);
   const auto& wood = book->spritetable.at(1);
   const auto& cloud = book->spritetable.at(3);
   EXPECT_EQ(wood->getParent(), cloud->getParent());
@@ -599,12 +672,16 @@ TEST_F(Hud, TheRowButtonOpensTheBookWhichTakesEveryTouchAndSelectsByTap) {
   EXPECT_FALSE(book.Id2);
   EXPECT_EQ(state()["book"]["page"], "woodintro.png");
 
+  const auto defaultPage = book.default_introduce;
   tap(centre(*cloud));
   EXPECT_EQ(book.Id2, 3);
   EXPECT_EQ(state()["book"]["page"], "cloudintro.png");
   EXPECT_FALSE(book.default_introduce);
+  EXPECT_FALSE(defaultPage->getParent());
   game.app->advance(0.15);
   EXPECT_GT(cloud->getRotation(), 0) << "the wobble turns clockwise first, 0.1 s after the tap";
+  game.app->advance(0.2);
+  EXPECT_LT(cloud->getRotation(), 0) << "then back and on to the other side";
 
   tap(centre(*wood));
   game.app->advance(0.05);

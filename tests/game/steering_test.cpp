@@ -323,9 +323,9 @@ TEST_F(SteeringTest, OnAMirrorLevelTheBlockKeepsToTheLeftHalfAndItsTwinFollows) 
   mirror->type = Block_Mirror_Mass;
   mirror->generateType = Block_Stone_Mass;
   registry().RoadOtherBlockTable[1] = mirror;
-  auto twin = makeBlock(Block_Square);
-  field().moveMirrorBlock = twin;
   auto square = inHand(Block_Square);
+  auto twin = field().moveMirrorBlock;
+  ASSERT_TRUE(twin);
   for (int i = 0; i < 6; ++i) tapToward(square, 300, 0);
   EXPECT_EQ(square->rc, (std::vector<GridRC>{{8, 6}}));
   EXPECT_EQ(twin->rc, (std::vector<GridRC>{{gridColumnCount() + 1 - 8, 6}}));
@@ -334,9 +334,9 @@ TEST_F(SteeringTest, OnAMirrorLevelTheBlockKeepsToTheLeftHalfAndItsTwinFollows) 
   EXPECT_EQ(twin->getParent(), nullptr);
 
   // A turn of the block in hand turns its twin and keeps it at the mirrored place.
-  auto twinPara = makeBlock(Block_Parallelogram);
-  field().moveMirrorBlock = twinPara;
   auto para = inHand(Block_Parallelogram);
+  auto twinPara = field().moveMirrorBlock;
+  ASSERT_TRUE(twinPara);
   app().tap(at(para));
   ASSERT_EQ(para->blockRotation, 90);
   EXPECT_EQ(twinPara->blockRotation, 90);

@@ -44,6 +44,8 @@ class WalkerTest : public GameFixture {
     master().AllGameRoadTabel = std::move(route);
     walker->updateState();
   }
+  // The walks that test the walk itself come after a judgement, as after a pass light.
+  void judged() { gameScene().isPerFectJudge = true; }
   engine::Ptr<GamePlayer> walker;
 };
 
@@ -53,11 +55,10 @@ TEST_F(WalkerTest, TwoPointsTwoHundredFortyPixelsApartTakeTwoSecondsPlusOneFrame
   registry().gameMainControlScene = 2;
   registry().gameMainControlLevel = 1;
   walker->stopAction();  // as the level start leaves it
+  judged();
   walk({{347, 175}});
   app().step(1);
-  // The first frame judges the pass and starts the segment without moving.
-  EXPECT_TRUE(gameScene().isPerFectJudge);
-  EXPECT_FALSE(gameScene().GuangqiuAction) << "the plain pass light lets the walker go";
+  // The first frame starts the segment without moving.
   EXPECT_EQ(walker->getPosition(), kStart);
   EXPECT_EQ(walker->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Walk);
   EXPECT_NEAR(walker->allMoveTime, 2.0, 1e-9);
@@ -77,6 +78,7 @@ TEST_F(WalkerTest, TwoPointsTwoHundredFortyPixelsApartTakeTwoSecondsPlusOneFrame
 }
 
 TEST_F(WalkerTest, ALongFrameEndsOnTheSegmentsEndAndAPointOnTheSpotCostsOneFrame) {
+  judged();
   master().AllGameRoadTabel = {{207, 175}, {207, 175}, {207, 255}};
   walker->PlayerGoTarget(1.0 / 60);  // starts the 100 px segment
   walker->PlayerGoTarget(0.5);
@@ -92,26 +94,37 @@ TEST_F(WalkerTest, ALongFrameEndsOnTheSegmentsEndAndAPointOnTheSpotCostsOneFrame
   EXPECT_NEAR(walker->getPosition().y, 235, 0.01);
 }
 
-TEST_F(WalkerTest, TheFirstFrameJudgesOnceAndHidesTheBagButtonOutsideTheSpecialLastLevels) {
+TEST_F(WalkerTest, TheFirstFrameJudgesOnceAndHidesTheBagButtonUnlessASpecialLastLevelWasPassed) {
   const struct {
     int scene, level;
-    bool hidden;
-  } cases[] = {{2, 1, true}, {500, 2, true}, {500, 3, false}, {1000, 3, false}};
+    const char* passedFlag;  // the special last level's flag, set beforehand
+    bool judged, hidden;
+  } cases[] = {{2, 1, nullptr, true, true},           {500, 2, nullptr, true, true},
+               {500, 3, nullptr, true, true},         {1000, 3, nullptr, true, true},
+               {500, 3, "isPassChirs", false, false}, {1000, 3, "isPassCemetety", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
-    engine::KeyValueStore::get().setInt("curScene", c.scene);
-    engine::KeyValueStore::get().setInt("curLevel", c.level);
+    auto& store = engine::KeyValueStore::get();
+    store.setInt("curScene", c.scene);
+    store.setInt("curLevel", c.level);
+    store.setBool("isPassChirs", false);
+    store.setBool("isPassCemetety", false);
+    if (c.passedFlag) store.setBool(c.passedFlag, true);
     gameScene().isPerFectJudge = false;
+    gameScene().GuangqiuAction = false;
     gameScene().buttonbag->setVisible(true);
     master().AllGameRoadTabel = {{347, 175}};
     walker->setPosition(kStart);
     walker->resetGamePlayer();
     walker->PlayerGoTarget(1.0 / 60);
-    EXPECT_TRUE(gameScene().isPerFectJudge);
+    EXPECT_EQ(gameScene().isPerFectJudge, c.judged);
     EXPECT_EQ(gameScene().buttonbag->isVisible(), !c.hidden);
     gameScene().buttonbag->setVisible(true);
+    gameScene().isPerFectJudge = true;
     walker->PlayerGoTarget(1.0 / 60);
     EXPECT_TRUE(gameScene().buttonbag->isVisible()) << "judged once a walk";
+    while (auto layer = gameScene().getChildByTag(LayerTagEnum::pgEffectTag)) layer->removeFromParent();
+    while (auto layer = gameScene().getChildByTag(301)) layer->removeFromParent();
   }
 }
 
@@ -147,6 +160,7 @@ TEST_F(WalkerTest, EveryWalkReachesThePassEvenWithoutARouteOrCostumeData) {
   ASSERT_NE(walker->playerSprite, nullptr);
   EXPECT_TRUE(walker->playerSprite->isPlaceholder()) << "no costume data loaded here";
   walker->stopAction();
+  judged();
   walk({});
   app().step(2);
   EXPECT_FALSE(walker->isWalking());
@@ -462,6 +476,8 @@ class HandOver : public LevelPass {
     walker->setPosition({1227, 175});
     registry().gameMaster->pauseAll();
     registry().gameMaster->AllGameRoadTabel.clear();
+    // Judged already, as after the pass light.
+    registry().gameScene->isPerFectJudge = true;
     walker->updateState();
     game.app->step(1);
     ASSERT_FALSE(walker->isWalking()) << "the pass ran";
@@ -520,6 +536,8 @@ TEST_F(HandOver, AtAHundredAndTwentyFramesASecondTheClearingStillComesBeforeTheB
 TEST_F(HandOver, AScenesLastLevelRunsOnIntoTheNextScenesFirstLevel) {
   passStartedLevel(1, 5);
   EXPECT_EQ(engine::KeyValueStore::get().getInt("curScene", 0), 2);
+  // The scene change keeps the play state until its loading pictures have been shown.
+  ASSERT_TRUE(game.app->runUntil([] { return registry().gameMaster->gameType == EnumGameRunType::Game_ISCHANGELEVEL; }, 60));
   ASSERT_TRUE(game.app->runUntil([] { return registry().gameMaster->gameType == EnumGameRunType::Game_THROUGHBLOCK; }, 60));
   EXPECT_EQ(registry().gameMainControlScene, 2);
   EXPECT_EQ(registry().gameMainControlLevel, 1);

@@ -38,4 +38,15 @@ fi
 script=$prefix/boot.play
 printf 'boot\nsettle\nexpect screen == "start"\n' >"$script"
 "$prefix/bin/tangram-road" --script "$script" >/dev/null || fail "the installed game did not boot"
+# ...and reads its resources from there, not from the source tree it was built from
+# (which is still on this machine, so a game falling back to it would boot as well).
+if command -v strace >/dev/null; then
+  printf 'boot\nsettle\nlevel 1 1\n' >"$script"
+  opened=$(strace -f -e trace=openat -o /dev/stdout "$prefix/bin/tangram-road" --script "$script" 2>/dev/null |
+           grep -v ENOENT | grep -o '"[^"]*/res/[^"]*"' || true)
+  grep -q "^\"$prefix/share/tangram-road/res/" <<<"$opened" || fail "the installed game read no resource of its prefix"
+  if grep -v "^\"$prefix/" <<<"$opened" | grep -q .; then
+    fail "the installed game read resources outside its prefix: $(grep -v "^\"$prefix/" <<<"$opened" | head -3)"
+  fi
+fi
 echo "installed and checked under $prefix"

@@ -23,6 +23,7 @@
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameChoose.h"
 #include "Layers/GameOptionLayer.h"
+#include "Layers/GamePassEffectLayer.h"
 #include "Layers/TestRoadLineLayer.h"
 #include "scenes/GameScene.h"
 
@@ -75,12 +76,21 @@ void GamePlayer::GamePass() {
     else
       reg.blockbaglayer->resetAllData();
   }
+  if (reg.oplayer) reg.oplayer->resetTheLayer();
   reg.SpecialBlockTable.clear();
   reg.RoadSpecialAllBlockTable.clear();
   if (scene) {
     scene->JiguanPicture = {};
     scene->SpecialControl = {};
     scene->SpecialBeControl = {};
+    // The pass light of this walk fades its background particle; a road hint under the
+    // same tag has none and goes at once.
+    if (auto effect = scene->getChildByTag(LayerTagEnum::pgEffectTag)) {
+      if (auto pass = std::dynamic_pointer_cast<GamePassEffectLayer>(effect))
+        pass->removeFadeOut();
+      else
+        effect->removeFromParent();
+    }
     for (const auto& grown : scene->specialShengZhangTable)
       if (grown) grown->removeFromParent();
     scene->specialShengZhangTable = {};

@@ -8,6 +8,7 @@
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
+#include "GameCompent/tuoyuanAction.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -35,6 +36,14 @@ void GamePlayer::initWithData(const GameShowGirlInfo& data) {
   _startPosition = data.GameShowGirlPoint.startPoint;
   setAnchorPoint({0.5f, 0.0f});
   setPosition(data.GameShowGirlPoint.startPoint);
+  // One companion for the life of the play scene, which holds it.
+  if (!guangqiu) {
+    guangqiu = tuoyuanAction::create();
+    guangqiu->setPosition(data.GameShowGirlPoint.startPoint + engine::Vec2{15, 50});
+    guangqiu->isFollowPlayer = true;
+    if (const auto& scene = registry().gameScene)
+      scene->addChild(guangqiu, LayerZOrderEnum::PhotosphereZOrder);
+  }
 }
 
 void GamePlayer::createPlayerSprite() {
@@ -163,20 +172,6 @@ void GamePlayer::resetGamePlayer() {
   _positionDelta.reset();
   allMoveTime = 0;
   curMoveTime = 0;
-}
-
-bool GamePlayer::PerFectPass() {
-  if (const auto& scene = registry().gameScene) scene->isPerFectJudge = true;
-  return false;
-}
-
-void GamePlayer::JudeSpecialLevel() {
-  if (const auto& scene = registry().gameScene) scene->isPerFectJudge = true;
-}
-
-void GamePlayer::notPerFectPass(const std::vector<engine::Vec2>& /*route*/, bool /*perfect*/) {
-  notPerFectJudge = true;
-  if (const auto& scene = registry().gameScene) scene->GuangqiuAction = false;
 }
 
 void GamePlayer::onExit() {

@@ -10,9 +10,12 @@
 #include <engine/anim/Armature.h>
 #include <engine/base/Types.h>
 #include <engine/scene/Node.h>
+#include <engine/scene/Sprite.h>
 
 #include "GameData/LevelRecord.h"
 #include "GameUtils/GameEnum.h"
+
+class tuoyuanAction;
 
 class GamePlayer : public engine::Node {
  public:
@@ -65,13 +68,35 @@ class GamePlayer : public engine::Node {
   // Rewinds the walk for the next level; moves nothing and keeps state and movement.
   void resetGamePlayer();
 
-  // ---- the judgement at the walk's first frame ----
-  // Judges the pass of an ordinary level; true when it started a show of its own.
+  // The companion light ball, a child of the play scene.
+  engine::Ptr<tuoyuanAction> guangqiu;
+
+  // ---- the judgement at the walk's first frame and the spirit show ----
+  // The bag blocks a level of the ordinary scenes allows for a perfect pass, by its
+  // running number from 1 (the levels of the earlier scenes plus the level); 0 for a
+  // number outside the table.
+  static int perfectAllowance(int scene, int level);
+  // Judges the pass of an ordinary level: true for a perfect pass (and in scenes 500
+  // and 1000), which starts its own show or pass light; false for a plain pass.
   bool PerFectPass();
-  // Judges the pass of level 3 of scene 500 or 1000.
+  // Judges the pass of level 3 of scene 500 or 1000 unless that level was passed before.
   void JudeSpecialLevel();
-  // The plain pass light along the route; its end releases the walker.
-  void notPerFectPass(const std::vector<engine::Vec2>& route, bool perfect);
+  bool SpecialPerFectPass();
+  // The pass light along the route, with the scene's background particle after a
+  // perfect pass; the walker stands until the light has run.
+  void notPerFectPass(const std::vector<engine::Vec2>& route, bool isShowBGParticle);
+  // The pass light has run: the repeat-pass text fades and takes the show layer with it.
+  void removePerfect();
+  // The big light ball is full: the spirit flies to the HUD.
+  void getPhotosphere();
+  // The big light ball has shrunk: the small ball flies home and the spirit is granted.
+  void photosphereGoBack();
+  // The grant brought the spirits to a multiple of five: the costume changes.
+  void perfectPassChange();
+  // An orbit ball is in place; the first call of a change acts.
+  void changeGamePlayerType(int Ttype);
+  // The walker's world position moved by the companion picture's offset.
+  engine::Vec2 companionPoint() const;
 
   // ---- the level pass ----
   void GamePass();
@@ -90,6 +115,17 @@ class GamePlayer : public engine::Node {
  private:
   void onMovementEvent(engine::MovementEvent e, const std::string& movement);
   void showEndPicture(int kind);
+  // The show layer with the show's step; the light-ball show itself.
+  void startPerfectShow(bool taken);
+  void runLightBallShow();
+  void swapCostume();
+  void endCostumeChange();
+  // The route the pass light runs along, as the rules object holds it now.
+  std::vector<engine::Vec2> passRoute() const;
+  // The show's steps act only while the play scene they began in is the running one.
+  bool showAlive() const;
+  engine::WeakPtr<engine::Node> showScene_;
+  engine::Ptr<engine::Sprite> changeText_;
   void stopWalking();
   bool walking_ = false;
 };

@@ -30,6 +30,7 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/RoadGrid.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameMainTouch.h"
@@ -70,6 +71,7 @@ std::string unsettledReason() {
   for (const auto& block : reg.RoadBlockTable)
     if (block && block->getNumberOfRunningActions() > 0) ++moving;
   if (moving > 0) return std::to_string(moving) + " block(s) of the road still run an action";
+  if (GamePulleyUtils::waterStepWaiting()) return "a tide step waits for moving blocks";
   return {};
 }
 

@@ -28,9 +28,11 @@ bool runsAction(const engine::Ptr<LBlockNode>& block) {
   return block && block->getNumberOfRunningActions() > 0;
 }
 
-// Whether any block of the field is still moving: the placed blocks, the cemetery's
-// moving cells and every cell block of the grid (device cells move too).
+// Whether any block of the field is still moving or about to: the placed blocks, the
+// cemetery's moving cells and every cell block of the grid (device cells move too).
 bool anyBlockMoving() {
+  // A tide step waiting for moving blocks moves blocks as soon as it runs.
+  if (GamePulleyUtils::waterStepWaiting()) return true;
   const GameRegistry& reg = registry();
   for (const auto& block : reg.RoadBlockTable)
     if (runsAction(block)) return true;

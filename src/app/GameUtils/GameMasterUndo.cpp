@@ -155,6 +155,9 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
       block->removeFromParent();
       continue;
     }
+    // It stands where it came to rest before: its first rest is behind it, and it makes
+    // no further tide step nor mirror twin.
+    block->isFirstDown = false;
     reg.RoadBlockTable.pushlast(block);
     SeaCreatures::redraw(block);
     laid.emplace_back(block, d->supportType);
@@ -182,4 +185,7 @@ void GameMaster::addOtherBack(RoadOtherBlockMap records) {
   assert(field && "addOtherBack playerBlock===nil");
   if (!field) return;
   field->createotherRoadGrid(records);
+  // The new field's water stands at the level's normal height; the tide's record says
+  // where it stood.
+  GamePulleyUtils::backDisposalWaterGrid();
 }

@@ -61,6 +61,12 @@ void moveMirrorBlock(const engine::Ptr<LBlockNode>& block);
 void rotationMirrorBlock(const engine::Ptr<LBlockNode>& block);
 // Removes the waiting twin from the field, if there is one.
 void moveMirrorBlockCancel();
+// Makes the twin of `block`, just put in the hand: the mirrored shape in the mirror's
+// material and mass, turned as the mirror turns it, placed at the mirror image of the
+// block without taking its cells, and kept by the field as its waiting twin (a twin
+// still waiting goes first). Its own landing makes no tide step and no twin. Nothing
+// without a mirror device or a field.
+void generateMirrorBlock(const engine::Ptr<LBlockNode>& block);
 
 // One pass of the level's devices over its device records, in key order
 // (GamePulleyUtilsDevicePass.cpp): springs burst under maxMass blocks, levers tilt and
@@ -79,9 +85,22 @@ void disposalSpecialLevelGrid();
 // not full re-arms.
 void disposalChirsGrid();
 
-// The tide step a block's first rest makes. A tide's water rises or falls a row with
-// what stands on it; the field keeps no tide records, so the step moves nothing.
+// ---- the tide (GamePulleyUtilsTide.cpp) ----
+// One step of every tide of the level, in key order: the water top moves one row
+// towards the tide's direction (the cells of the pool's columns gain or lose their
+// water cells), the blocks floating on it ride along through the move guard (a rider
+// whose way is barred stays), the water picture ramps to its new height, and at a limit
+// the tide turns. A find and a block's first rest each take one. While blocks of the
+// field are still moving, the step waits for them (after any step already waiting), so
+// no block is moved twice at once nor has water laid into its cells. Nothing without a
+// tide or a field.
 void disposalWaterGrid();
+// True while a tide step waits for moving blocks on the field in play.
+bool waterStepWaiting();
+// After an undo has rebuilt the field at the level's normal water height: every tide's
+// water cells are laid or taken away row by row up to its record's height, and the
+// picture takes that height at once. Moves no block.
+void backDisposalWaterGrid();
 
 }  // namespace GamePulleyUtils
 

@@ -239,6 +239,7 @@ void BlockBagLayer::takeIntoHand(const engine::Ptr<LBlockNode>& block) {
   alllayer->stopAllActions();
   alllayer->setVisible(false);
   if (reg.gameMMMMTouch) reg.gameMMMMTouch->openTheTishi();
+  if (GamePulleyUtils::disposalMirror()) GamePulleyUtils::generateMirrorBlock(block);
   if (menu) menu->setVisible(false);
   if (storedScene() != 500) {
     if (tipsprite) tipsprite->setVisible(false);

@@ -1,6 +1,8 @@
 #include "Layers/GameBGLayer.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <engine/action/Instant.h>
 #include <engine/action/Interval.h>
@@ -8,7 +10,16 @@
 #include <engine/layout/LayoutLoader.h>
 #include <engine/layout/Timeline.h>
 
+#include <engine/audio/Audio.h>
+#include <engine/director/Director.h>
+#include <engine/res/TextureCache.h>
+#include <engine/scene/ParticleSystem.h>
+#include <engine/scene/Sprite.h>
+
 #include "GameCompent/GamePlayer.h"
+#include "GameData/TextureCacheData.h"
+#include "GameUtils/MusicManager.h"
+#include "scenes/GameScene.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -22,6 +33,17 @@ constexpr double kSegmentSpacing = 1334;
 constexpr double kFastScrollFrames = 125;
 // Seconds the walker takes to walk back to its start after a pass.
 constexpr double kWalkBackSeconds = 2;
+// The cover of a scene change lies above everything of the play scene.
+constexpr engine::ZOrder kCoverZOrder = 1000000000000LL;
+constexpr int kLoadingPictures = 4;
+constexpr double kCoverStepSeconds = 1;
+constexpr double kRunDelaySeconds = 1.5;
+constexpr double kFadeOutSeconds = 6;
+constexpr double kFadeInSeconds = 2;
+
+std::string loadingPicture(int scene, int number) {
+  return "LoadScene_" + std::to_string(scene) + "_" + std::to_string(number) + ".png";
+}
 
 // The scene whose segments follow the last segment of `scene`: the ordinary scenes run
 // on into the next, scene 7 into scene 1.
@@ -174,12 +196,77 @@ void GameBGLayer::removeAndAddData() {
   auto host = host_.lock();
   if (!host) return;
   clearPending_ = true;
+  if (curTotalSceneCount == totalSceneCount) {
+    startSceneChange();
+    return;
+  }
   host->openAllSchedule();
   if (const auto& gm = registry().gameMaster) gm->gameType = EnumGameRunType::Game_ISCHANGELEVEL;
   walkBack();
 }
 
-void GameBGLayer::walkBack() {
+void GameBGLayer::startSceneChange() {
+  auto host = host_.lock();
+  if (!host) return;
+  const int scene = registry().gameMainControlScene;
+  if (const auto& play = registry().gameScene) play->_isChageMusc = true;
+  const engine::Size size = engine::Director::get().getDesignSize();
+  _loadCover = engine::Sprite::create(loadingPicture(scene, 1));
+  _loadCover->setPosition({size.width * 2 / 3, size.height / 2});
+  host->playSceneNode().addChild(_loadCover, kCoverZOrder);
+  if (const auto& walker = registry().gamePlayer) walker->stopAction();
+  auto& cache = engine::TextureCache::get();
+  cache.removeUnusedTextures();
+
+  const std::vector<std::string> pictures = getTextureCachePaths(scene);
+  const size_t total = pictures.size();
+  auto done = std::make_shared<size_t>(0);
+  std::weak_ptr<GameBGLayer> weak = std::static_pointer_cast<GameBGLayer>(shared_from_this());
+  std::weak_ptr<engine::Sprite> weakCover = _loadCover;
+  auto completed = [weak, weakCover, done, total, scene] {
+    ++*done;
+    if (*done != total) return;
+    auto self = weak.lock();
+    auto cover = weakCover.lock();
+    // A play scene left while its pictures loaded has nothing left to show them on.
+    if (!self || !cover || !cover->isRunning()) return;
+    self->coverSequence(scene);
+  };
+  if (total == 0) {
+    coverSequence(scene);
+    return;
+  }
+  for (const std::string& path : pictures) cache.addImageAsync(path, [completed](engine::Ptr<engine::Texture>) { completed(); });
+}
+
+void GameBGLayer::coverSequence(int scene) {
+  if (!_loadCover) return;
+  auto number = std::make_shared<int>(1);
+  std::weak_ptr<GameBGLayer> weak = std::static_pointer_cast<GameBGLayer>(shared_from_this());
+  std::weak_ptr<engine::Sprite> weakCover = _loadCover;
+  auto stepPicture = [weakCover, number, scene] {
+    ++*number;
+    auto cover = weakCover.lock();
+    if (cover && *number <= kLoadingPictures) cover->setTexture(loadingPicture(scene, *number));
+  };
+  std::vector<engine::Ptr<engine::Action>> steps;
+  for (int i = 1; i < kLoadingPictures; ++i) {
+    steps.push_back(engine::DelayTime::create(kCoverStepSeconds));
+    steps.push_back(engine::CallFunc::create(stepPicture));
+  }
+  steps.push_back(engine::DelayTime::create(kCoverStepSeconds));
+  steps.push_back(engine::CallFunc::create([weak, stepPicture] {
+    stepPicture();
+    auto self = weak.lock();
+    if (!self) return;
+    if (const auto& gm = registry().gameMaster) gm->gameType = EnumGameRunType::Game_ISCHANGELEVEL;
+    self->walkBack(kRunDelaySeconds);
+  }));
+  steps.push_back(engine::RemoveSelf::create());
+  _loadCover->runAction(engine::Sequence::create(std::move(steps)));
+}
+
+void GameBGLayer::walkBack(std::optional<double> delay) {
   const engine::Ptr<GamePlayer> walker = registry().gamePlayer;
   if (!walker) {
     clearPassedLevel();
@@ -189,10 +276,78 @@ void GameBGLayer::walkBack() {
   // spot against the scrolling landscape.
   const float back = walker->gameData.GameShowGirlPoint.startPoint.x - walker->getPositionX();
   std::weak_ptr<GameBGLayer> weak = std::static_pointer_cast<GameBGLayer>(shared_from_this());
-  walker->runAction(engine::Sequence::create(
-      {engine::MoveBy::create(kWalkBackSeconds, {back, 0}), engine::CallFunc::create([weak] {
-         if (auto self = weak.lock()) self->clearPassedLevel();
-       })}));
+  std::vector<engine::Ptr<engine::Action>> steps;
+  if (delay) {
+    std::weak_ptr<GamePlayer> weakWalker = walker;
+    steps.push_back(engine::DelayTime::create(*delay));
+    steps.push_back(engine::CallFunc::create([weak, weakWalker] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->_loadCover = nullptr;
+      if (auto w = weakWalker.lock()) w->playAction();
+      if (auto host = self->host_.lock()) host->openAllSchedule();
+    }));
+  }
+  steps.push_back(engine::MoveBy::create(kWalkBackSeconds, {back, 0}));
+  steps.push_back(engine::CallFunc::create([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    const auto& play = registry().gameScene;
+    if (play && play->_isChageMusc) self->changeTheMusicFadeInFadeOut();
+    self->clearPassedLevel();
+  }));
+  walker->runAction(engine::Sequence::create(std::move(steps)));
+}
+
+void GameBGLayer::changeTheMusicFadeInFadeOut() {
+  const int scene = registry().gameMainControlScene;
+  const int effect = scene / 2;
+  if (effect >= 1 && effect <= 3) MusicManager::playSound("SceneEffect_" + std::to_string(effect) + ".mp3");
+  if (musicChangeID != 0) return;
+  std::weak_ptr<GameBGLayer> weak = std::static_pointer_cast<GameBGLayer>(shared_from_this());
+  std::weak_ptr<GameScene> weakScene = registry().gameScene;
+  auto t = std::make_shared<double>(0);
+  auto fadingIn = std::make_shared<bool>(false);
+  auto id = std::make_shared<engine::TimerId>(0);
+  auto& sched = engine::Director::get().scheduler();
+  *id = sched.scheduleUpdate(
+      [weak, weakScene, t, fadingIn, id, scene](engine::Seconds dt) {
+        auto& audio = engine::Audio::get();
+        auto finish = [&] {
+          engine::Director::get().scheduler().unschedule(*id);
+          if (auto self = weak.lock()) self->musicChangeID = 0;
+        };
+        auto play = weakScene.lock();
+        if (!play || play != registry().gameScene || !play->isRunning()) {
+          // The play scene has gone: its music and its rain go with it, and whatever
+          // plays now plays at full volume.
+          audio.setMusicVolume(1);
+          finish();
+          return;
+        }
+        *t += static_cast<double>(dt);
+        if (!*fadingIn) {
+          const double volume = 1 - *t / kFadeOutSeconds;
+          if (volume > 0) {
+            audio.setMusicVolume(static_cast<float>(volume));
+            return;
+          }
+          audio.setMusicVolume(0);
+          *t = 0;
+          *fadingIn = true;
+          const int track = (scene == 3 || scene == 5) ? 3 : scene;
+          MusicManager::playBGMusic("Scene_" + std::to_string(track) + ".mp3", true);
+          return;
+        }
+        const double volume = *t / kFadeInSeconds;
+        audio.setMusicVolume(static_cast<float>(volume < 1 ? volume : 1));
+        if (volume < 2) return;
+        finish();
+        play->_isChageMusc = false;
+        if (play->_emitter && (scene == 4 || scene == 5)) play->_emitter->setVisible(scene == 4);
+      },
+      0);
+  musicChangeID = *id;
 }
 
 void GameBGLayer::clearPassedLevel() {

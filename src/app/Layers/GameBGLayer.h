@@ -22,6 +22,9 @@
 #include "GameUtils/List.h"
 
 struct GameSceneLists;
+namespace engine {
+class Sprite;
+}
 
 // What a strip needs of the play scene it scrolls in. The play scene implements it; the
 // strip keeps it weakly, so a strip outliving its scene acts on nothing.
@@ -107,7 +110,18 @@ class GameBGLayer : public engine::Layer {
   // going and walks the walker back to its start in 2 s, at whose end the walker is
   // rewound and the passed level cleared. The next level's field is built when the
   // passed level's segment has left, and the level starts one segment later.
+  //
+  // After a scene's last level a scene change comes first: a loading picture covers the
+  // play scene while the next scene's pictures load, four loading pictures follow one
+  // second apart, and the walk back starts 1.5 s after the cover has gone; at its end
+  // the music cross-fades to the new scene's track.
   void removeAndAddData();
+  // Plays the scene effect and fades the music out over 6 s, then starts the current
+  // scene's track and fades it in; a second call while the fade runs only plays the
+  // effect again. The fade ends on its own, or as soon as its play scene has gone.
+  void changeTheMusicFadeInFadeOut();
+  // The loading picture of a scene change while it is laid.
+  engine::Ptr<engine::Sprite> _loadCover;
 
   // The distance the strip moves in one frame in the current play state.
   double scrollStep() const;
@@ -128,7 +142,13 @@ class GameBGLayer : public engine::Layer {
   void buildLevel(engine::Node& segment, int scene, bool atCreation);
   void scanSegment(engine::Node& segment, bool atCreation);
   void dropFirstAndAppend();
-  void walkBack();
+  // The walker runs back to its start in 2 s, after `delay` seconds when one is given
+  // (its run and the scroll starting then); at its end the cross-fade of a scene change
+  // starts and the passed level is cleared.
+  void walkBack(std::optional<double> delay = std::nullopt);
+  void startSceneChange();
+  // Every picture of the new scene has loaded: the cover's four pictures, then the walk.
+  void coverSequence(int scene);
   // Rewinds the walker and clears the passed level once, at the end of the walk back or
   // before the next field is built, whichever comes first: the build fills the tables
   // the clearing empties.

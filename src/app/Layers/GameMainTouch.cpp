@@ -14,11 +14,19 @@
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/GamePulleyUtils.h"
 #include "GameUtils/MusicManager.h"
+#include "GameUtils/RoadGrid.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/PlayerBlockLayer.h"
 
 namespace {
+
+// A cell of the block lies right of the mirror line, in the right half of the grid.
+bool crossesMirrorLine(const LBlockNode& block) {
+  for (const GridRC& cell : block.rc)
+    if (cell.r > gridColumnCount() / 2) return true;
+  return false;
+}
 
 // A touch that begins within this distance of the block drags it.
 constexpr float kDragRadius = 150;
@@ -209,9 +217,18 @@ void GameMainTouch::stepTowards(engine::Vec2 point) {
 void GameMainTouch::turnBlock() {
   engine::Ptr<LBlockNode> block = blockInHand();
   if (!block) return;
+  const bool mirrored = GamePulleyUtils::disposalMirror().has_value();
+  const int rotation = block->blockRotation;
+  const engine::Vec2 at = block->getPosition();
   block->RotationBlock();
+  // On a mirror level the left half is the block's: a turn that would carry a cell over
+  // the mirror line, onto its twin's side, is refused as a step there is.
+  if (mirrored && crossesMirrorLine(*block)) {
+    block->setBlockRotation(rotation);
+    block->setBlockPosition({at.x - 1, at.y}, false);
+  }
   refreshTheLayer();
-  if (GamePulleyUtils::disposalMirror()) GamePulleyUtils::rotationMirrorBlock(block);
+  if (mirrored) GamePulleyUtils::rotationMirrorBlock(block);
 }
 
 bool GameMainTouch::closeTheTishi() {

@@ -79,7 +79,7 @@ void showPicture(engine::Node& node, const std::string& picture) {
   if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) sprite->setTexture(picture);
 }
 
-bool isOfStoredLevel(const TouchInfo& info) {
+bool tappableOfStoredLevel(const TouchInfo& info) {
   const auto& store = engine::KeyValueStore::get();
   return info.curScene == store.getInt("curScene", registry().gameMainControlScene) &&
          info.curLevel == store.getInt("curLevel", registry().gameMainControlLevel);
@@ -121,7 +121,7 @@ bool PlayerBlockLayer::TouchTheLight(engine::Vec2 point) {
   if (!scene) return false;
   const engine::Ptr<engine::Node> lamp = firstUnder(scene->TouchLight, point, false, [](const engine::Node& n) {
     const auto* info = dynamic_cast<const LampInfo*>(n.extra<TouchInfo>());
-    return info && isOfStoredLevel(*info) && info->isLight;
+    return info && tappableOfStoredLevel(*info) && info->isLight;
   });
   if (!lamp) return false;
   scene->TouchLight.removeObj(lamp);

@@ -45,7 +45,7 @@ bool underPoint(const engine::Node& node, engine::Vec2 p) {
 }
 
 // A touchable answers only while the level it belongs to is the stored one.
-bool ofStoredLevel(const TouchInfo& info) {
+bool belongsToStoredLevel(const TouchInfo& info) {
   return info.curScene == storedScene() && info.curLevel == storedLevel();
 }
 
@@ -69,7 +69,7 @@ engine::Ptr<engine::Node> PlayerBlockLayer::touchableAt(engine::Vec2 point) cons
     // A node whose screen has gone answers no tap.
     if (!node || !node->isRunning()) continue;
     const TouchInfo* info = node->extra<TouchInfo>();
-    if (info && ofStoredLevel(*info) && underPoint(*node, point)) return node;
+    if (info && belongsToStoredLevel(*info) && underPoint(*node, point)) return node;
   }
   return nullptr;
 }
@@ -98,7 +98,10 @@ bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
   if (storedScene() == 1000) return false;
   // Scenery whose screen has gone leaves the lists before any of them is walked.
   if (const auto& scene = registry().gameScene) scene->pruneGoneScenery();
-  if (const auto& hud = registry().oplayer; hud && hud->JudgeTheBlockNum()) showBlockNumTishi();
+  // A level with nothing to find in its scenery has nothing to announce: its none found
+  // would match its total of none at every tap.
+  if (const auto& hud = registry().oplayer; hud && hud->_maxblocknum > 0 && hud->JudgeTheBlockNum())
+    showBlockNumTishi();
   if (!gm->m_isTouchEnable) return false;
 
   if (TouchTheControlLight(point) || TouchTheLight(point) || isTouchYaoHuangSprite(point) ||
