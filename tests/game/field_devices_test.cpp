@@ -78,7 +78,7 @@ TEST_F(FieldDevicesTest, EachCloneKindWritesItsCellRecordAndStandsInTheGrid) {
   for (const Case& k : {Case{"crab", Block_Stone_Mass, "", "crab"}, Case{"octopus", Block_Stone_Mass, "", "octopus"},
                         Case{"echinus", Block_Stone_Mass, "", "echinus"}, Case{"water", Block_Water_Mass, "", ""},
                         Case{"none", Block_Common_Mass, "square_none.png", ""},
-                        Case{"SpecialBlock", Block_Stone_Mass, "square_floor1000.png", ""}}) {
+                        Case{"SpecialBlock", Block_Stone_Mass, "square_floor1000.png", "SpecialBlock"}}) {
     SCOPED_TRACE(k.kind);
     engine::Ptr<LBlockNode> clone = field().cloneSpecialBlock(column, 2, k.kind);
     ASSERT_TRUE(clone);

@@ -156,6 +156,8 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineAndWhy) {
       {"bag take -1", "the bag entry must lie between"},
       {"give cube stone", "unknown shape 'cube'"},
       {"give square", "give takes SHAPE MATERIAL [MASS]"},
+      {"buy cube", "buy: unknown shape 'cube'"},
+      {"buy square stone", "buy takes SHAPE"},
       {"store curScene", "store takes KEY VALUE"},
       {"store k [1]", "store: the value is true, false, a number or a quoted text"},
       {"store k play", "bad value 'play'"},
@@ -342,6 +344,7 @@ TEST(ScriptRun, PlayerVerbsOutsidePlayFailTheRunWithWhy) {
       {"undo", "undo: the game has no undo button"},
       {"reset", "reset: no play scene with a bag runs"},
       {"give square stone 5", "give: no play scene with a bag runs"},
+      {"buy square", "buy: no play scene with a bag runs"},
   };
   for (const Case& c : cases) {
     ScriptOutcome r = run(std::string("boot\n") + c.line + "\nexpect frame == 1\n");

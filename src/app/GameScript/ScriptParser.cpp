@@ -239,6 +239,16 @@ class LineParser {
     }
     if (head == "steer")
       return count(2, 2, "COL ROW") && whole(0, "the column", -100, 100) && whole(1, "the row", -100, 100);
+    if (head == "buy") {
+      if (!count(1, 1, "SHAPE")) return false;
+      cmd_.text = arg(0);
+      bool known = false;
+      for (const std::string& s : scriptShapeNames()) known = known || s == cmd_.text;
+      if (!known)
+        return fail("buy: unknown shape '" + shownScriptText(cmd_.text) +
+                    "' (square, smallTriangle, bigTriangle or parallelogram)");
+      return true;
+    }
     if (head == "give") {
       if (!count(2, 3, "SHAPE MATERIAL [MASS]")) return false;
       cmd_.text = arg(0);

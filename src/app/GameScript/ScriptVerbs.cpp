@@ -18,6 +18,7 @@
 
 #include "GameBlock/LBlockNode.h"
 #include "GameData/GameDataTable.h"
+#include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameMainTouch.h"
@@ -205,7 +206,7 @@ ScriptVerb findScriptVerb(const std::string& verb) {
       {"tap", verbTap},         {"drag", verbDrag},       {"bag take", verbBagTake},
       {"steer", verbSteer},     {"turn", verbTurn},       {"confirm", verbConfirm},
       {"cancel", verbCancel},   {"undo", verbUndo},       {"reset", verbReset},
-      {"give", verbGive},       {"expect", verbExpect},   {"dump", verbDump},
+      {"give", verbGive},       {"buy", verbBuy},         {"expect", verbExpect},   {"dump", verbDump},
       {"screenshot", verbScreenshot}, {"pinch", verbPinch},   {"map", verbMap},
   };
   auto it = verbs.find(verb);
@@ -543,6 +544,15 @@ VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c) {
     return VerbOutcome::failed("undo: the road is complete; the undo button takes no touches");
   const size_t snapshots = reg.RoadAllGridTable.size();
   if (snapshots == 0) return VerbOutcome::failed("undo: there is no confirmed drop to undo");
+  if (engine::KeyValueStore::get().getInt("curScene", 1) >= 1000) {
+    // The cemetery has no bag: its undo button is the one the bag has elsewhere.
+    const auto& button = reg.gameScene ? reg.gameScene->buttonbag : nullptr;
+    if (!button || !button->isVisible()) return VerbOutcome::failed("undo: the cemetery's undo button is not shown");
+    tapAt(s, worldCentre(*button));
+    if (registry().RoadAllGridTable.size() == snapshots)
+      return VerbOutcome::failed("undo: the undo button undid nothing (the level in play has no record)");
+    return VerbOutcome::done();
+  }
   engine::Node* button = reg.blockbaglayer->menu->getChildByName("undoButton").get();
   engine::Scene* scene = engine::Director::get().getRunningScene();
   if (!button || !scene || findVisibleNamed(*scene, "undoButton") != button)
@@ -574,6 +584,36 @@ VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c) {
   record->BlockMassType = c.numbers.empty() ? BlockMassTypeEnum::Block_Stone_Mass : static_cast<int>(c.numbers[0]);
   record->blockPicName = c.text + "_" + c.text2 + ".png";
   registry().blockbaglayer->addBagList(record);
+  return VerbOutcome::done();
+}
+
+VerbOutcome verbBuy(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
+  if (std::string why = noBagReason("buy"); !why.empty()) return VerbOutcome::failed(why);
+  if (engine::KeyValueStore::get().getInt("curScene", 1) != 1000)
+    return VerbOutcome::failed("buy: only the cemetery's note pillars sell blocks");
+  const GameRegistry& reg = registry();
+  if (reg.playerBlock->touchNode) return VerbOutcome::failed("buy: a block is in hand already");
+  if (!reg.gameMaster || reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK || !reg.gameMaster->m_isTouchEnable)
+    return VerbOutcome::failed("buy: the level is not in play or a drop is being resolved");
+  int shape = 0;
+  for (int t = 1; t <= 4; ++t)
+    if (getBlockShapeWord(t) == c.text) shape = t;
+  GameDataTable record;
+  if (auto sample = GameSample.find(shape); sample != GameSample.end()) record = sample->second;
+  record.BlockType = shape;
+  record.material = "guodong";
+  record.BlockMassType = BlockMassTypeEnum::Block_Special_Mass;
+  record.blockPicName = c.text + "_guodong.png";
+  engine::Ptr<LBlockNode> block = DirectorUtils::makeGameBlock(record);
+  if (!block) return VerbOutcome::failed("buy: no block of shape '" + shownScriptText(c.text) + "'");
+  // Where a block taken into the hand stands, with the dimming mask and the overlay.
+  const engine::Size size = engine::Director::get().getVisibleSize();
+  block->setBlockPosition({size.width / 2 - 160, size.height / 2 + 40}, true);
+  reg.playerBlock->addChild(block, LayerZOrderEnum::PlayerBlockZOrder);
+  reg.playerBlock->touchNode = block;
+  reg.blockbaglayer->MohuLayerManager();
+  if (reg.gameMMMMTouch) reg.gameMMMMTouch->openTheTishi();
   return VerbOutcome::done();
 }
 

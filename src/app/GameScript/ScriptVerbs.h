@@ -62,6 +62,9 @@ VerbOutcome verbCancel(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbUndo(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbReset(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c);
+// A block bought at a note pillar of the cemetery (material "guodong", Block_Special_Mass)
+// put straight into the hand.
+VerbOutcome verbBuy(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbExpect(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbDump(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbScreenshot(ScriptSession& s, const ScriptCommand& c);

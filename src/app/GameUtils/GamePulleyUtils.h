@@ -74,11 +74,15 @@ void generateMirrorBlock(const engine::Ptr<LBlockNode>& block);
 // under its load and ends the pass. True when a device acted, false when none did,
 // nothing when the level has no devices.
 std::optional<bool> disposalGrid();
-// The pass of the cemetery switches. It reads no switch copy (the play scene's
-// SpecialControl), so it raises or sinks no platform.
+// The pass over the play scene's live switch records (SpecialControl), first to last: a
+// switch of kinds 1 to 4 fires when its control cells are full and it is armed, keeps
+// its cells up while fired and full (kinds 3 and 4), and re-arms with its picture
+// sliding back when found not full; the see-saw (kind 5) weighs the pile on its control
+// block on every pass, and a pile of 5 or more ends the pass there.
 void disposalSpecialLevelGrid();
-// The pass of the Christmas gift switches. It reads no gift copy (the play scene's
-// ChirsControl), so it drops nothing.
+// The pass over the play scene's live gift records (ChirsControl), first to last: an
+// armed switch found full drops its gifts and plays the gift boxes; a fired one found
+// not full re-arms.
 void disposalChirsGrid();
 
 // ---- the tide (GamePulleyUtilsTide.cpp) ----
@@ -166,8 +170,8 @@ bool checkIsPulleyRC(int r, int c);
 GridRC getOtherRc(const LBlockNode& block, int r, int c);
 // True when cell (r, c) lies under a moving platform of a cemetery switch, as seen by
 // `block` (an upright two-cell block asks about its own cell, any other block about the
-// cell above). The first form asks the switches of the level in play (none while the
-// play scene keeps no switch records); the second is given them.
+// cell above). The first form asks the live switches of the play scene (SpecialControl);
+// the second is given them.
 bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block);
 bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
                                   const std::map<int, JiguanInfo>& switches);
@@ -211,5 +215,44 @@ bool checkMovesCanRegister(const std::vector<PlannedMove>& moves, const std::vec
 // Starts the moves (each block's moveGrid; a block moving up first loses its ground
 // support) after checkMovesCanRegister; false, with nothing moved, when it fails.
 bool runPlannedMoves(const std::vector<PlannedMove>& moves, const std::vector<GridRC>& extraFull = {});
+
+}  // namespace GamePulleyUtils
+
+// ---- the steps of the cemetery switches (GamePulleyUtilsSwitches.cpp) ----
+namespace GamePulleyUtils {
+
+// Whether every control cell of the switch is a full cell whose first block was bought
+// (Block_Special_Mass); a fired kind 1 or 2 is looked at one row lower or higher, where
+// its control cells went with it.
+bool judgeTheJiguanFull(const JiguanInfo& record);
+// Fires switch `index` of the list: its effect columns move a row (removing the cell
+// under or at each effect cell for kinds 3 and 1), the floor cells of kinds 4 ("none"),
+// 2 and 5 ("SpecialBlock") fill the effect cells, and its picture moves 80 px.
+void MoveTheSpecialJiguan(int index, JiguanInfo& record);
+// Marks the blocks that move with one effect cell: direction 1 up (upward walk), -1 down
+// (down walk), from one row lower in level 1000-1.
+void SolveJiguan(int direction, const GridRC& effect);
+// Adds the marked blocks (placed blocks, then special cells) not in `batch` yet to it as
+// moves of one row, each taken out of the grid at once.
+void JiguanBlockMoveBlock(std::vector<PlannedMove>& batch);
+// The special cells lose their walk marks.
+void SpecialNotJudge();
+// Moves switch picture `index` by direction x 80 px in 0.2 s (the return: the other
+// way). Nothing when there is no such picture or its screen is gone.
+void SpecialJiguanMoveAction(int index, int direction);
+void SpecialJiguanReturnMove(int index, int direction);
+
+}  // namespace GamePulleyUtils
+
+// ---- the steps of the Christmas gift switches (GamePulleyUtilsGifts.cpp) ----
+namespace GamePulleyUtils {
+
+// Whether every control cell holds a full cell, whatever fills it.
+bool judgeTheChirsJiguanFull(const ChirsJiguanInfo& record);
+// Drops the record's gift blocks from their cells (or from the lowest free row above a
+// taken cell; none in a full column).
+void solveTheChirsBlock(const ChirsJiguanInfo& record);
+// Every gift box of the play scene opens with its fireworks.
+void BoxAction();
 
 }  // namespace GamePulleyUtils

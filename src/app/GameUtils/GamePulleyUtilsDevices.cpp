@@ -28,13 +28,3 @@ std::optional<int> disposalMirror() {
 }
 
 }  // namespace GamePulleyUtils
-
-namespace GamePulleyUtils {
-
-// No switch copy is read: no platform moves.
-void disposalSpecialLevelGrid() {}
-
-// No gift copy is read: no gift drops.
-void disposalChirsGrid() {}
-
-}  // namespace GamePulleyUtils

@@ -13,6 +13,7 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/RoadGrid.h"
+#include "scenes/GameScene.h"
 
 using namespace BlockMassTypeEnum;
 using namespace CalculatingWeightEnum;
@@ -305,26 +306,37 @@ GridRC getOtherRc(const LBlockNode& block, int r, int c) {
   return cells[1].r == r && cells[1].c == c ? cells[0] : cells[1];
 }
 
-bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
-                                  const std::map<int, JiguanInfo>& switches) {
-  if (!block || switches.empty()) return false;
+namespace {
+
+// Whether one of the switches has an effect cell where the block would look for its
+// platform.
+template <class Switches> bool liesUnderASwitch(int r, int c, const LBlockNode* block, const Switches& switches) {
+  if (!block) return false;
   // An upright two-cell block stands on its own lower cell; any other block on the cell
   // under it, so the platform to look for is one row up.
-  const bool upright = block->isUpright();
-  const GridRC wanted{r, upright ? c : c + 1};
-  for (const auto& [key, entry] : switches) {
-    (void)key;
+  const GridRC wanted{r, block->isUpright() ? c : c + 1};
+  for (const JiguanInfo& entry : switches)
     for (const GridRC& cell : entry.effectGird)
       if (cell == wanted) return true;
-  }
   return false;
 }
 
+}  // namespace
+
+bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block,
+                                  const std::map<int, JiguanInfo>& switches) {
+  std::vector<JiguanInfo> entries;
+  for (const auto& [key, entry] : switches) {
+    (void)key;
+    entries.push_back(entry);
+  }
+  return liesUnderASwitch(r, c, block, entries);
+}
+
 bool checkTheBlockIsSpecialJiguan(int r, int c, const LBlockNode* block) {
-  // The rules of the field keep no switch records of the cemetery, so no platform of a
-  // switch lies under a pile.
-  static const std::map<int, JiguanInfo> noSwitches;
-  return checkTheBlockIsSpecialJiguan(r, c, block, noSwitches);
+  const auto& scene = registry().gameScene;
+  if (!scene) return false;
+  return liesUnderASwitch(r, c, block, scene->SpecialControl);
 }
 
 }  // namespace GamePulleyUtils

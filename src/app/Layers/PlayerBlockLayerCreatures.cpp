@@ -51,7 +51,7 @@ engine::Ptr<LBlockNode> PlayerBlockLayer::cloneSpecialBlock(int R, int C, const 
       {"crab", Block_Stone_Mass, "", true},           {"octopus", Block_Stone_Mass, "", true},
       {"echinus", Block_Stone_Mass, "", true},        {"water", Block_Water_Mass, "", false},
       {"none", Block_Common_Mass, "square_none.png", false},
-      {"SpecialBlock", Block_Stone_Mass, "square_floor1000.png", false},
+      {"SpecialBlock", Block_Stone_Mass, "square_floor1000.png", true},
   };
   const Kind* found = nullptr;
   for (const Kind& k : kinds)
