@@ -13,7 +13,7 @@
 
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
-#include "Layers/GameChoose.h"
+#include "GameUtils/LayerManager.h"
 
 namespace {
 void seedFromClock() { engine::Random::seed(static_cast<uint64_t>(engine::Clock::wallSeconds())); }
@@ -49,14 +49,7 @@ void MyApp::run() {
   MyAppInitialization();
   gameCacheInit(pimGameCachePng, &pimGameCacheAnimate);
 
-  auto scene = engine::Scene::create();
-  scene->setName("start");
-  scene->addChild(GameChoose::create());
-  engine::Director& director = engine::Director::get();
-  if (director.getRunningScene())
-    director.replaceScene(scene);
-  else
-    director.runWithScene(scene);
+  openStartScreen();
 }
 
 void gameCacheInit(const std::vector<std::string>& ceche, const std::vector<GameCacheAnimateInfo>* pimAnimate) {

@@ -19,9 +19,9 @@
 #include "GameCompent/GamePlayer.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/LayerManager.h"
 #include "GameUtils/SDKManager.h"
 #include "Layers/BlockBagLayer.h"
-#include "Layers/GameChoose.h"
 #include "Layers/GameOptionLayer.h"
 #include "Layers/GamePassEffectLayer.h"
 #include "Layers/TestRoadLineLayer.h"
@@ -35,13 +35,6 @@ constexpr double kCemeteryDelay = 2.0;
 constexpr double kMusicFade = 2.0;
 
 enum EndPicture { kCemetery = 1, kChristmas = 2, kGameEnd = 3 };
-
-// A new scene holding a new start screen replaces the running one with a fade.
-void openStartScreen() {
-  auto scene = engine::Scene::create();
-  scene->addChild(GameChoose::create());
-  engine::Director::get().replaceScene(scene, engine::Transition::fade(kFadeToStart));
-}
 
 int levelsOfScene(int scene) {
   if (scene == 3 || scene == 5) return 2;
@@ -187,7 +180,7 @@ void GamePlayer::showEndPicture(int kind) {
       auto holder = engine::Sprite::create();
       s->addChild(holder);
       holder->runAction(engine::Sequence::create(
-          {engine::DelayTime::create(kCemeteryDelay), engine::CallFunc::create([] { openStartScreen(); })}));
+          {engine::DelayTime::create(kCemeteryDelay), engine::CallFunc::create([] { openStartScreen(kFadeToStart); })}));
       return true;
     };
   } else if (kind == kChristmas) {
@@ -197,7 +190,7 @@ void GamePlayer::showEndPicture(int kind) {
     layer->addChild(pic);
     listener->onBegan = [](engine::Touch&) { return true; };
     auto button = engine::MenuItemImage::create("backMain_normal.png", "backMain_select.png",
-                                                [](engine::MenuItem&) { openStartScreen(); });
+                                                [](engine::MenuItem&) { openStartScreen(kFadeToStart); });
     button->setPosition({centre.x, bgTop - 410});
     auto menu = engine::Menu::create({button});
     menu->setPosition({0, 0});
@@ -226,7 +219,7 @@ void GamePlayer::showEndPicture(int kind) {
             // volume comes back, or the start screen's music would play unheard.
             engine::Audio::get().stopMusic();
             engine::Audio::get().setMusicVolume(1);
-            openStartScreen();
+            openStartScreen(kFadeToStart);
           },
           0);
       self->musicChangeID = *id;

@@ -149,6 +149,8 @@ int walkFar(const LBlockNode& block, int r, int c, const PileStep& step);
 void notJudgedGrid();
 // Every block of RoadBlockTable gets moveUpType = moveDownType = Block_Lever_normal.
 void notSupportGrid();
+// Both of the above for every block in the grid too, terrain included.
+void clearEveryMark();
 
 // True when column r is missing or has no record at row c (a record without blocks is
 // not missing).

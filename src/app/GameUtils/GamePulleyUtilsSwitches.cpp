@@ -49,20 +49,7 @@ bool inFirstCemeteryLevel() {
 // the next walk.
 void resetAllMarks() {
   SpecialNotJudge();
-  notJudgedGrid();
-  notSupportGrid();
-  for (auto& [r, column] : registry().RoadGridTable) {
-    (void)r;
-    for (auto& [c, cell] : column) {
-      (void)c;
-      for (const auto& b : cell.GridSprite) {
-        if (!b) continue;
-        b->calculatingWeight = Calculating_Not_Judged;
-        b->moveUpType = Block_Lever_normal;
-        b->moveDownType = Block_Lever_normal;
-      }
-    }
-  }
+  clearEveryMark();
 }
 
 bool isFullControlCell(int r, int c) {

@@ -243,6 +243,26 @@ void notSupportGrid() {
   }
 }
 
+// The upward walk marks whatever it climbs through, terrain included, and terrain is
+// not listed with the field's blocks: every block of the grid loses its marks too, so
+// no later walk finds a stale one.
+void clearEveryMark() {
+  notJudgedGrid();
+  notSupportGrid();
+  for (auto& [r, column] : registry().RoadGridTable) {
+    (void)r;
+    for (auto& [c, cell] : column) {
+      (void)c;
+      for (const auto& block : cell.GridSprite) {
+        if (!block) continue;
+        block->calculatingWeight = Calculating_Not_Judged;
+        block->moveUpType = Block_Lever_normal;
+        block->moveDownType = Block_Lever_normal;
+      }
+    }
+  }
+}
+
 // ---- cell tests ----------------------------------------------------------------------
 
 bool roadGridTableIsNull(int r, int c) { return roadCellAt(r, c) == nullptr; }

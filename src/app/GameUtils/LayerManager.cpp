@@ -14,6 +14,7 @@
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "Layers/GameChoose.h"
 #include "Layers/LoadingLayer.h"
 #include "Layers/ScrollMapLayer.h"
 #include "MyApp.h"
@@ -55,6 +56,19 @@ void CameraMove(float pointx, float pointy) {
       engine::Sequence::create(
           {engine::MoveBy::create(kZoomInSeconds, offset), engine::MoveBy::create(kZoomOutSeconds, -offset)}),
   }));
+}
+
+void openStartScreen(double fadeSeconds) {
+  auto scene = engine::Scene::create();
+  scene->setName("start");
+  scene->addChild(GameChoose::create());
+  engine::Director& director = engine::Director::get();
+  if (fadeSeconds > 0)
+    director.replaceScene(scene, engine::Transition::fade(fadeSeconds));
+  else if (director.getRunningScene())
+    director.replaceScene(scene);
+  else
+    director.runWithScene(scene);
 }
 
 void openLevelMap() {

@@ -18,6 +18,10 @@ void openGameScene();
 // nothing without a play scene.
 void CameraMove(float pointx, float pointy);
 
+// Puts a new start screen in a new scene named "start" that replaces the running one,
+// with a fade of fadeSeconds when it is above 0 (the first scene when none runs).
+void openStartScreen(double fadeSeconds = 0);
+
 // Puts a new level map in a new scene that replaces the running one at once (the first
 // scene when none runs). The start screen's map button opens it.
 void openLevelMap();

@@ -14,9 +14,9 @@
 #include <engine/store/KeyValueStore.h>
 
 #include "GameUtils/GameGlobals.h"
+#include "GameUtils/LayerManager.h"
 #include "GameUtils/MusicManager.h"
 #include "Layers/Atlas.h"
-#include "Layers/GameChoose.h"
 #include "Layers/GameOptionLayer.h"
 #include "scenes/GameScene.h"
 
@@ -151,10 +151,7 @@ void GameOptionLayer::goHome() {
   if (leaving_) return;
   leaving_ = true;
   MusicManager::playSound(EnumMusicType::button_sound);
-  auto start = engine::Scene::create();
-  start->setName("start");
-  start->addChild(GameChoose::create());
-  engine::Director::get().replaceScene(start, engine::Transition::fade(kHomeFade));
+  openStartScreen(kHomeFade);
 }
 
 void GameOptionLayer::openBookFromMenu() {

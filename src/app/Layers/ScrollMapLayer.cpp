@@ -19,7 +19,6 @@
 #include "GameUtils/GameConfig.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/LayerManager.h"
-#include "Layers/GameChoose.h"
 #include "Layers/News.h"
 
 namespace {
@@ -245,14 +244,7 @@ void ScrollMapLayer::edgebutton() {
     if (!self || self->leaving_) return;
     self->leaving_ = true;
     // The start screen comes back at once, in a scene of its own.
-    auto scene = engine::Scene::create();
-    scene->setName("start");
-    scene->addChild(GameChoose::create());
-    engine::Director& director = engine::Director::get();
-    if (director.getRunningScene())
-      director.replaceScene(scene);
-    else
-      director.runWithScene(scene);
+    openStartScreen();
   });
   close->setName("mapClose");
   close->setScale(kCloseScale);
