@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <engine/director/Director.h>
+#include <engine/sched/Scheduler.h>
+
 #include "GameCompent/BLinkLock.h"
 #include "giver_play.h"
 
@@ -114,6 +117,15 @@ TEST_F(LampLockTest, TheWallKeepsPlayTouchesFromTheFieldUntilItHasSunk) {
   EXPECT_TRUE(m_bk.expired());
   tap(scenery);
   EXPECT_EQ(played("umbellule_click.mp3"), 1u) << "the field takes taps once the wall is gone";
+}
+
+TEST_F(LampLockTest, TheClockEndsWithTheLock) {
+  tapLamp(1);
+  const engine::TimerId clock = lock->myupdate;
+  ASSERT_NE(clock, 0u);
+  lock->removeFromParent();
+  EXPECT_FALSE(engine::Director::get().scheduler().isScheduled(clock));
+  EXPECT_EQ(lock->myupdate, 0u);
 }
 
 using LampLockBeforeStart = GiverPlay;

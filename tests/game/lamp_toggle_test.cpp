@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <engine/director/Director.h>
+#include <engine/sched/Scheduler.h>
+
 #include "GameCompent/Bubble.h"
 #include "GameCompent/touchbulb.h"
 #include "GameData/TouchCatalogue.h"
@@ -96,6 +99,21 @@ TEST_F(LampToggleTest, TheLitRowOfLevel44SendsItsSevenBlocksIntoTheBag) {
   EXPECT_EQ(bag().size(), 7u) << "the payout runs once";
 }
 
+TEST_F(LampToggleTest, TwoTouchesThatEndAfterTheRowIsLitPayOutOnce) {
+  enter(4, 4);
+  tapLamp(3);
+  tapLamp(4);
+  // Both touches begin on lamp 5 while the row is unsolved; the first to end lights it.
+  game.app->touchDown(lamp(5).getPosition(), 0);
+  game.app->touchDown(lamp(5).getPosition(), 1);
+  game.app->step(1);
+  game.app->touchUp(lamp(5).getPosition(), 0);
+  game.app->touchUp(lamp(5).getPosition(), 1);
+  ASSERT_EQ(row(), "LLLLLLL");
+  advance(3);
+  EXPECT_EQ(bag().size(), 7u);
+}
+
 TEST_F(LampToggleTest, TouchesBeforeTheLevelStartsSwitchNothing) {
   enterLevel(4, 4, false);
   ASSERT_FALSE(inPlay());
@@ -128,6 +146,7 @@ TEST_F(RewardBubblesTest, TheStelesSinkOutOfSightAndStopWhileTheBubblesRise) {
   EXPECT_NEAR(bubble(1).getPosition().y, 250, 0.5);
   EXPECT_NEAR(bubble(2).getPosition().y, 450, 0.5);
   ASSERT_TRUE(game.app->runUntil([this] { return bulbs->steleCheck == 0; }, 5));
+  EXPECT_FALSE(m_bl.expired()) << "the bubbles stay with the sunken steles";
   for (int n = 1; n <= 7; ++n) {
     EXPECT_EQ(lamp(n).getNumberOfRunningActions(), 0u) << n;
     EXPECT_LT(lamp(n).getPosition().y + lamp(n).getContentSize().height / 2, 0) << "stele " << n << " is out of sight";
@@ -174,6 +193,13 @@ TEST_F(RewardBubblesTest, EachBubbleGivesItsOwnRecordInTheOrderTapped) {
   }
   EXPECT_TRUE(bubbles->bubbleList.empty());
   EXPECT_EQ(registry().oplayer->blockgewei, 7);
+}
+
+TEST_F(RewardBubblesTest, TheSteleCheckEndsWithTheToggle) {
+  const engine::TimerId check = bulbs->steleCheck;
+  ASSERT_NE(check, 0u);
+  bulbs->removeFromParent();
+  EXPECT_FALSE(engine::Director::get().scheduler().isScheduled(check));
 }
 
 TEST_F(RewardBubblesTest, ABubbleLeftAfterThePassGivesNothing) {
