@@ -1,6 +1,7 @@
 #include "GameCompent/BLinkLock.h"
 
 #include <memory>
+#include <string>
 
 #include <engine/action/Interval.h>
 #include <engine/director/Director.h>
@@ -64,6 +65,7 @@ void BLinkLock::init() {
   addChild(bj);
   for (int n = 1; n <= 3; ++n) {
     auto lamp = std::make_shared<Lamp>();
+    lamp->setName("lockLamp" + std::to_string(n));
     lamp->setTexture(kLampLit);
     lamp->maxTouch = 4 - n;
     lamp->BLinkLockNum = 4 - n;

@@ -1,6 +1,7 @@
 #include "GameCompent/Bubble.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <engine/action/Instant.h>
@@ -83,6 +84,7 @@ void Bubble::init() {
   for (int n = 1; n <= kBubbles; ++n) {
     const engine::Vec2 start{174.0f * n * width / 1334, n % 2 == 1 ? -250.0f : -150.0f};
     auto bubble = std::make_shared<BubbleSprite>();
+    bubble->setName("rewardBubble" + std::to_string(n));
     bubble->setTexture("qipao_1.png");
     bubble->setScale(0.5f);
     bubble->setPosition(start);

@@ -1,6 +1,7 @@
 #include "GameCompent/GenerationTrouble.h"
 
 #include <memory>
+#include <string>
 
 #include <engine/base/Random.h>
 #include <engine/input/Touch.h>
@@ -28,12 +29,14 @@ engine::Ptr<GenerationTrouble> GenerationTrouble::create() {
 }
 
 void GenerationTrouble::addTrouble() {
+  int n = 0;
   for (int c : kFruitColumns) {
     const engine::Vec2 at = DirectorUtils::getGameGridPoint(c, kFruitRow);
     auto stem = engine::Sprite::create("shengchenggouziteng.png");
     stem->setPosition(at);
     addChild(stem, 1);
     auto fruit = std::make_shared<Fruit>();
+    fruit->setName("fruit" + std::to_string(++n));
     fruit->setTexture("shengchenggouzi.png");
     fruit->setPosition(at);
     fruit->setScale(0);

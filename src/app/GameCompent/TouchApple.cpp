@@ -1,6 +1,7 @@
 #include "GameCompent/TouchApple.h"
 
 #include <memory>
+#include <vector>
 
 #include <engine/action/Instant.h>
 #include <engine/action/Interval.h>
@@ -33,6 +34,7 @@ engine::Vec2 TouchApple::applePlace() { return DirectorUtils::getGameGridPoint(1
 
 void TouchApple::init() {
   _sprite = engine::Sprite::create("pingguo_1.png");
+  _sprite->setName("appleTreeApple");
   _sprite->setPosition(applePlace());
   addChild(_sprite);
   auto listener = engine::TouchListenerOneByOne::create();
@@ -42,7 +44,7 @@ void TouchApple::init() {
 
 void TouchApple::onEnter() {
   engine::Node::onEnter();
-  startGrowth();
+  if (!_isTouch) startGrowth();
 }
 
 void TouchApple::startGrowth() {

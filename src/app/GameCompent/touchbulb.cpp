@@ -80,6 +80,7 @@ void touchbulb::initlayer() {
   const float width = engine::Director::get().getVisibleSize().width;
   for (int n = 1; n <= kLamps; ++n) {
     auto lamp = std::make_shared<Bulb>();
+    lamp->setName("toggleLamp" + std::to_string(n));
     lamp->spriteState = n % 2 == 1;
     lamp->setTexture(bulbPicture(where, n, lamp->spriteState));
     const engine::Size size = lamp->getContentSize();
