@@ -168,13 +168,15 @@ void touchbulb::block_and_sprite_fly() {
     const std::string glowPic = getBlockOutlinePicture(blockPic);
     const bool flip = record.isFlip.value_or(false);
     const engine::Seconds delay = 0.2 + 0.3 * engine::Random::random();
-    engine::Ptr<Bulb> lamp = spriteList[static_cast<size_t>(n - 1)];
+    const engine::Ptr<Bulb>& lamp = spriteList[static_cast<size_t>(n - 1)];
+    engine::WeakPtr<Bulb> from = lamp;
     lamp->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay), engine::CallFunc::create([weak, lamp, blockPic, glowPic, flip, entry] {
+        {engine::DelayTime::create(delay), engine::CallFunc::create([weak, from, blockPic, glowPic, flip, entry] {
            auto self = weak.lock();
-           if (!self) return;
-           sprite_fly(*self, *lamp);
-           self->block_fly(blockPic, *lamp, glowPic, flip, entry);
+           auto start = from.lock();
+           if (!self || !start) return;
+           sprite_fly(*self, *start);
+           self->block_fly(blockPic, *start, glowPic, flip, entry);
          })}));
   }
 }
