@@ -70,6 +70,10 @@ bool DesktopApp::open() {
   const char* envDriver = std::getenv("SDL_VIDEODRIVER");
   if (options_.offscreen && (!envDriver || !*envDriver))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // A hidden window needs no GPU to show its pixels: without this SDL backs the window's
+  // surface with an OpenGL context, which on a machine without a GPU is Mesa's CPU
+  // rasteriser and its threads, ten times the work of the drawing itself.
+  if (options_.offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Mouse and finger are handled separately; no synthetic copies of either.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -107,6 +107,15 @@ TEST(SdlRenderDevice, QuadsLandTurnAndMirrorLikeTheDesignSays) {
        {{105, 40, kRed}, {105, 20, kBlue}, {118, 40, kGreen}, {125, 30, kBlack}}},
       {"turned 180", Affine::translate(150, 60) * Affine::rotate(180), false, false,
        {{140, 55, kRed}, {120, 55, kBlue}, {140, 42, kGreen}}},
+      // 270 degrees clockwise: local x runs up the screen.
+      {"turned 270", Affine::translate(100, 10) * Affine::rotate(270), false, false,
+       {{95, 20, kRed}, {95, 40, kBlue}, {82, 20, kGreen}, {75, 30, kBlack}}},
+      {"turned 90 and flipped x", Affine::translate(100, 50) * Affine::rotate(90), true, false,
+       {{105, 40, kBlue}, {105, 20, kRed}, {118, 40, kGreen}}},
+      {"turned 90 and flipped y", Affine::translate(100, 50) * Affine::rotate(90), false, true,
+       {{102, 40, kGreen}, {115, 40, kRed}, {115, 20, kBlue}}},
+      {"flipped both ways", Affine::translate(10, 10), true, true,
+       {{20, 12, kGreen}, {20, 25, kBlue}, {40, 25, kRed}}},
       // A negative y scale mirrors through the transform instead of the flip flag.
       {"mirrored by scale", Affine::translate(10, 90) * Affine::scale(1, -1), false, false,
        {{20, 85, kRed}, {40, 85, kBlue}, {20, 72, kGreen}}},
@@ -123,8 +132,31 @@ TEST(SdlRenderDevice, QuadsLandTurnAndMirrorLikeTheDesignSays) {
     });
     expectPixels(s, c.probes, c.what);
     EXPECT_EQ(s.stats.copies, 1u) << c.what << ": rotate-only quads take the fast path";
+    EXPECT_EQ(s.stats.turnedCopies, 0u) << c.what << ": quarter turns are plain copies";
     EXPECT_EQ(s.stats.geometries, 0u) << c.what;
   }
+}
+
+TEST(SdlRenderDevice, TurnedFramesOfASheetShowTheirOwnPixelsAndOddAnglesStillTurn) {
+  // A sheet of two 20 x 20 frames side by side: the right one is the probe's blue half
+  // with its green band. Turned a quarter, only that frame shows.
+  auto t = probeTexture();
+  Surface s(200, 100);
+  s.draw(Size(200, 100), [&](sdl::SdlRenderDevice& d) {
+    TextureQuad q = quad(t, Affine::translate(100, 50) * Affine::rotate(90));
+    q.source = Rect(20, 0, 20, 20);
+    q.size = Size(20, 20);
+    d.drawQuad(q);
+  });
+  // Turned clockwise, the band (the frame's top) lies on the right.
+  expectPixels(s, {{105, 40, kBlue}, {118, 40, kGreen}, {105, 20, kBlack}}, "frame turned 90");
+  EXPECT_EQ(s.stats.turnedCopies, 0u);
+
+  s.draw(Size(200, 100), [&](sdl::SdlRenderDevice& d) {
+    d.drawQuad(quad(t, Affine::translate(100, 50) * Affine::rotate(30)));
+  });
+  EXPECT_EQ(s.stats.copies, 1u);
+  EXPECT_EQ(s.stats.turnedCopies, 1u) << "an angle off the quarters turns on the copy";
 }
 
 TEST(SdlRenderDevice, ShearedQuadsGoThroughGeometry) {
