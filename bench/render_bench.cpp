@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <engine/director/Director.h>
+#include <engine/res/TextureCache.h>
 #include <engine/sdl/SdlRenderDevice.h>
 #include <engine/sdl/Snapshot.h>
 
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
 
   auto gamePtr = std::make_unique<BootedGame>();
   BootedGame& game = *gamePtr;
+  // As the desktop runner does: pictures are painted as they load.
+  engine::TextureCache::get().setPaintOnLoad(true);
   if (!game.boot() || !game.enterPlay(scene, level)) {
     std::fprintf(stderr, "level %d-%d did not start\n", scene, level);
     return 1;

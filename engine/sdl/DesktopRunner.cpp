@@ -102,6 +102,7 @@ bool DesktopRunner::open() {
   host::HostActivity::setShowsCards(true);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
+  TextureCache::get().setPaintOnLoad(true);
   Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));
   const std::string& icon = context_.settings().windowIcon;
   if (!icon.empty() && FileUtils::isSafeName(icon))

@@ -172,12 +172,12 @@ void SdlRenderDevice::clear(Color4B c) {
 }
 
 SDL_Texture* SdlRenderDevice::textureFor(const Texture& t, int orientation) {
-  detail::TexturePixels px = detail::pixelsOf(t);
-  if (!px.image || px.image->empty()) return nullptr;
-  const uint64_t key = px.id * 8 + static_cast<uint64_t>(orientation);
-  auto it = cache_.find(key);
-  if (it != cache_.end() && it->second.width == px.image->width &&
-      it->second.height == px.image->height && it->second.revision == px.revision) {
+  // The cache is asked first: a placeholder whose pixels went after its upload is not
+  // painted again for every frame that shows it.
+  const detail::TexturePixels key = detail::keyOf(t);
+  const uint64_t slot = key.id * 8 + static_cast<uint64_t>(orientation);
+  auto it = cache_.find(slot);
+  if (it != cache_.end() && it->second.revision == key.revision) {
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
@@ -185,6 +185,8 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture& t, int orientation) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     cache_.erase(it);
   }
+  detail::TexturePixels px = detail::pixelsOf(t);
+  if (!px.image || px.image->empty()) return nullptr;
   std::optional<Image> oriented;
   if (orientation != 0) oriented = orientedImage(*px.image, orientation & 4, orientation & 3);
   const Image& pixels = oriented ? *oriented : *px.image;
@@ -206,7 +208,8 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture& t, int orientation) {
   c.height = px.image->height;
   c.revision = px.revision;
   c.lastUsed = frame_;
-  cache_.emplace(key, std::move(c));
+  cache_.emplace(slot, std::move(c));
+  if (tex) detail::releaseUploadedPixels(t);
   return tex;
 }
 
@@ -262,8 +265,10 @@ void SdlRenderDevice::drawQuad(const TextureQuad& q) {
       SDL_SetTextureColorMod(tex, q.tint.r, q.tint.g, q.tint.b);
       SDL_SetTextureAlphaMod(tex, q.tint.a);
       if (orientation != 0) {
-        const Image* base = detail::pixelsOf(*q.texture).image;
-        src = orientedSource(src, base->width, base->height, mirror, quarters);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (quarters % 2 == 1) std::swap(tw, th);
+        src = orientedSource(src, tw, th, mirror, quarters);
       }
       if (quarters % 2 == 1) std::swap(w, h);
       SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};

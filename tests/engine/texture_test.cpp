@@ -55,6 +55,17 @@ TEST_F(Resources, SyncRequestsNeverFailAndShareOneTexture) {
   EXPECT_TRUE(a->isPainted());
 }
 
+TEST_F(Resources, ADrawingBackEndHasPlaceholdersPaintedAsTheyLoad) {
+  auto& cache = TextureCache::get();
+  cache.setPaintOnLoad(true);
+  EXPECT_TRUE(cache.addImage("wide_go.png")->isPainted());
+  bool painted = false;
+  cache.addImageAsync("other.png", [&](Ptr<Texture> t) { painted = t->isPainted(); });
+  app().step(2);
+  EXPECT_TRUE(painted);
+  cache.setPaintOnLoad(false);
+}
+
 TEST_F(Resources, AsyncCompletesOncePerRequestInOrderInALaterFrame) {
   auto& cache = TextureCache::get();
   write("real.png", "not really a png");

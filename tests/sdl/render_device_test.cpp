@@ -242,4 +242,29 @@ TEST(SdlRenderDevice, RedrawnPicturesUploadOnceAndChangedOnesAgain) {
   EXPECT_EQ(d.cachedTextureCount(), 1u);
 }
 
+TEST(SdlRenderDevice, APlaceholdersPixelsGoOnceUploadedAndComeBackTheSame) {
+  PlaceholderSpec spec;
+  spec.name = "crate.png";
+  spec.size = Size(24, 24);
+  spec.style = "crate";
+  auto t = Texture::placeholder(spec);
+  const uint64_t painted = t->image().hash();
+  Surface s(50, 50);
+  sdl::SdlRenderDevice d(s.r, Size(50, 50));
+  for (int frame = 0; frame < 3; ++frame) {
+    d.beginFrame();
+    d.drawQuad(quad(t, Affine::translate(10, 10)));
+    d.endFrame();
+    EXPECT_FALSE(t->isPainted()) << "frame " << frame << ": drawn from the upload alone";
+  }
+  EXPECT_EQ(d.stats().uploads, 1u);
+  EXPECT_EQ(t->image().hash(), painted);
+  // A program's own pixels are never let go.
+  auto dyn = Texture::dynamic("veil", 8, 8);
+  d.beginFrame();
+  d.drawQuad(quad(dyn, Affine::translate(0, 0)));
+  d.endFrame();
+  EXPECT_TRUE(dyn->isPainted());
+}
+
 }  // namespace

@@ -45,6 +45,12 @@ class TextureCache {
   void setAsyncBudget(int perFrame) { budget_ = perFrame; }
   int asyncBudget() const { return budget_; }
 
+  // A back end that draws asks for placeholders to be painted as they load (under a
+  // loading screen, or while a scene is built) rather than in the first frame that shows
+  // them; headless runs leave it off and pay for sizes only.
+  void setPaintOnLoad(bool on) { paintOnLoad_ = on; }
+  bool paintOnLoad() const { return paintOnLoad_; }
+
   // The cached texture, or nullptr when the name was never loaded (or was removed).
   Ptr<Texture> getTextureForKey(std::string_view name) const;
   // Drops the entries nothing but the cache holds.
@@ -73,6 +79,7 @@ class TextureCache {
   Ptr<ImageDecoder> decoder_;
   int latency_ = 1;
   int budget_ = 0;
+  bool paintOnLoad_ = false;
   uint64_t lastPumpedFrame_ = 0;
   bool pumping_ = false;
   bool pumpedOnce_ = false;
