@@ -140,14 +140,14 @@ int main(int argc, char** argv) {
 
   auto gamePtr = std::make_unique<BootedGame>();
   BootedGame& game = *gamePtr;
-  // As the desktop runner does: pictures are painted as they load.
-  engine::TextureCache::get().setPaintOnLoad(true);
+  auto devicePtr = std::make_unique<engine::sdl::SdlRenderDevice>(renderer, engine::Size(1334, 750));
+  engine::sdl::SdlRenderDevice& device = *devicePtr;
+  // As the desktop runner does: pictures are painted and uploaded as they load.
+  engine::TextureCache::get().setLoadHook([&device](const engine::Texture& t) { device.prepare(t); });
   if (!game.boot() || !game.enterPlay(scene, level)) {
     std::fprintf(stderr, "level %d-%d did not start\n", scene, level);
     return 1;
   }
-  auto devicePtr = std::make_unique<engine::sdl::SdlRenderDevice>(renderer, engine::Size(1334, 750));
-  engine::sdl::SdlRenderDevice& device = *devicePtr;
   auto frame = [&] {
     game.app->step(1);
     device.beginFrame();
@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
               *std::max_element(frames.begin(), frames.end()));
   std::printf("  peak RSS %.1f MiB (target <= 40)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 
+  engine::TextureCache::get().setLoadHook(nullptr);
   devicePtr.reset();
   gamePtr.reset();
   SDL_DestroyRenderer(renderer);

@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/host/HostActivity.h"
 #include "engine/res/FileUtils.h"
+#include "engine/sdl/SdlRenderDevice.h"
 #include "engine/host/PimVideo.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/res/TextureCache.h"
@@ -84,6 +85,7 @@ DesktopRunner::~DesktopRunner() {
   if (opened_) KeyValueStore::get().flush();
   context_.audio().setDevice(nullptr);
   context_.textures().setImageDecoder(nullptr);
+  context_.textures().setLoadHook(nullptr);
   IMG_Quit();
 }
 
@@ -102,7 +104,8 @@ bool DesktopRunner::open() {
   host::HostActivity::setShowsCards(true);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
-  TextureCache::get().setPaintOnLoad(true);
+  if (SdlRenderDevice* device = app_.device())
+    TextureCache::get().setLoadHook([device](const Texture& t) { device->prepare(t); });
   Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));
   const std::string& icon = context_.settings().windowIcon;
   if (!icon.empty() && FileUtils::isSafeName(icon))

@@ -55,15 +55,18 @@ TEST_F(Resources, SyncRequestsNeverFailAndShareOneTexture) {
   EXPECT_TRUE(a->isPainted());
 }
 
-TEST_F(Resources, ADrawingBackEndHasPlaceholdersPaintedAsTheyLoad) {
+TEST_F(Resources, TheLoadHookSeesEachPictureOnceAsItLoadsBeforeItsRequesterDoes) {
   auto& cache = TextureCache::get();
-  cache.setPaintOnLoad(true);
-  EXPECT_TRUE(cache.addImage("wide_go.png")->isPainted());
-  bool painted = false;
-  cache.addImageAsync("other.png", [&](Ptr<Texture> t) { painted = t->isPainted(); });
+  std::vector<std::string> loaded;
+  cache.setLoadHook([&](const Texture& t) { loaded.push_back(t.name()); });
+  cache.addImage("wide_go.png");
+  cache.addImage("wide_go.png");
+  size_t seenBeforeCompletion = 0;
+  cache.addImageAsync("other.png", [&](Ptr<Texture>) { seenBeforeCompletion = loaded.size(); });
   app().step(2);
-  EXPECT_TRUE(painted);
-  cache.setPaintOnLoad(false);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"wide_go.png", "other.png"}));
+  EXPECT_EQ(seenBeforeCompletion, 2u);
+  cache.setLoadHook(nullptr);
 }
 
 TEST_F(Resources, AsyncCompletesOncePerRequestInOrderInALaterFrame) {

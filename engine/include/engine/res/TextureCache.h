@@ -45,11 +45,10 @@ class TextureCache {
   void setAsyncBudget(int perFrame) { budget_ = perFrame; }
   int asyncBudget() const { return budget_; }
 
-  // A back end that draws asks for placeholders to be painted as they load (under a
-  // loading screen, or while a scene is built) rather than in the first frame that shows
-  // them; headless runs leave it off and pay for sizes only.
-  void setPaintOnLoad(bool on) { paintOnLoad_ = on; }
-  bool paintOnLoad() const { return paintOnLoad_; }
+  // Called with each picture as it loads (under a loading screen, or while a scene is
+  // built), so that a back end that draws can paint and upload it then rather than in
+  // the first frame that shows it. Headless runs set none and pay for sizes only.
+  void setLoadHook(std::function<void(const Texture&)> hook) { loadHook_ = std::move(hook); }
 
   // The cached texture, or nullptr when the name was never loaded (or was removed).
   Ptr<Texture> getTextureForKey(std::string_view name) const;
@@ -79,7 +78,7 @@ class TextureCache {
   Ptr<ImageDecoder> decoder_;
   int latency_ = 1;
   int budget_ = 0;
-  bool paintOnLoad_ = false;
+  std::function<void(const Texture&)> loadHook_;
   uint64_t lastPumpedFrame_ = 0;
   bool pumping_ = false;
   bool pumpedOnce_ = false;

@@ -97,6 +97,8 @@ class DesktopApp {
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // The window's drawing device, once open.
+  SdlRenderDevice* device() const { return device_.get(); }
   const std::string& videoDriver() const { return driver_; }
   const std::string& rendererName() const { return rendererName_; }
 

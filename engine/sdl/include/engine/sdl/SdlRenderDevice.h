@@ -40,6 +40,9 @@ class SdlRenderDevice : public RenderDevice {
   void beginFrame() override;
   void endFrame() override;
 
+  // Uploads a picture ahead of its first draw (painting a placeholder first).
+  void prepare(const Texture& t) { textureFor(t); }
+
   // Counters for tests: how quads were drawn, and the live SDL textures.
   struct Stats {
     uint64_t copies = 0;      // SDL_RenderCopyF or SDL_RenderCopyExF
