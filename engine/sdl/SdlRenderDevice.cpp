@@ -181,11 +181,21 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture& t, int orientation) {
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
+  detail::TexturePixels px = detail::pixelsOf(t);
   if (it != cache_.end()) {
+    // A changed picture of the same size (a render texture's next revision) is written
+    // into the texture it has.
+    if (it->second.texture && px.image && orientation == 0 &&
+        it->second.width == px.image->width && it->second.height == px.image->height) {
+      SDL_UpdateTexture(it->second.texture, nullptr, px.image->rgba.data(), px.image->width * 4);
+      ++stats_.uploads;
+      it->second.revision = px.revision;
+      it->second.lastUsed = frame_;
+      return it->second.texture;
+    }
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     cache_.erase(it);
   }
-  detail::TexturePixels px = detail::pixelsOf(t);
   if (!px.image || px.image->empty()) return nullptr;
   std::optional<Image> oriented;
   if (orientation != 0) oriented = orientedImage(*px.image, orientation & 4, orientation & 3);
@@ -328,11 +338,33 @@ void SdlRenderDevice::drawQuad(const TextureQuad& q) {
   }
 }
 
+const std::vector<Vec2>& SdlRenderDevice::trianglesOf(const std::vector<Vec2>& points) {
+  // Shapes are mostly redrawn where they were: their triangles are kept by outline.
+  uint64_t h = 1469598103934665603ull;
+  for (const Vec2& p : points) {
+    uint32_t bits[2];
+    std::memcpy(&bits[0], &p.x, 4);
+    std::memcpy(&bits[1], &p.y, 4);
+    for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+  }
+  auto it = triangles_.find(h);
+  if (it != triangles_.end() && it->second.outline.size() == points.size() &&
+      std::equal(points.begin(), points.end(), it->second.outline.begin(),
+                 [](const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }))
+    return it->second.triangles;
+  if (triangles_.size() >= kKeptTriangulations) triangles_.clear();
+  Triangulation& t = triangles_[h];
+  t.outline = points;
+  t.triangles = triangulatePolygon(points);
+  return t.triangles;
+}
+
 void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& points, Color4B c, BlendFunc blend) {
   if (points.size() < 3 || c.a == 0) return;
-  std::vector<Vec2> tris = triangulatePolygon(points);
+  const std::vector<Vec2>& tris = trianglesOf(points);
   if (tris.empty()) return;
-  std::vector<SDL_Vertex> v(tris.size());
+  std::vector<SDL_Vertex>& v = vertices_;
+  v.resize(tris.size());
   for (size_t i = 0; i < tris.size(); ++i) {
     v[i].position = toPixels(tris[i]);
     v[i].color = sdlColor(c);
@@ -346,7 +378,7 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& points, Color4B c, Bl
     SdlCall call;
     call.kind = SdlCall::Geometry;
     SDL_GetRenderDrawBlendMode(renderer_, &call.blend);
-    call.vertices = std::move(v);
+    call.vertices = v;
     log_->push_back(std::move(call));
   }
 }

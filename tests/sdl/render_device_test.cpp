@@ -209,6 +209,28 @@ TEST(SdlRenderDevice, TintOpacityBlendsAndPolygonsFill) {
   expectPixels(s, {{75, 25, kRed}, {110, 20, kYellow}, {180, 80, kBlack}}, "tint and fill");
 }
 
+TEST(SdlRenderDevice, AShapeRedrawnElsewhereOrChangedFillsItsNewOutline) {
+  Surface s(200, 100);
+  sdl::SdlRenderDevice d(s.r, Size(200, 100));
+  const std::vector<std::vector<Vec2>> outlines = {
+      {{100, 10}, {190, 10}, {100, 90}},  // lower left half of a box
+      {{100, 10}, {190, 10}, {190, 90}},  // lower right half: two points shared
+      {{100, 10}, {190, 10}, {100, 90}},  // the first again
+  };
+  const std::initializer_list<Probe> probes[] = {
+      {{110, 80, kYellow}, {180, 80, kBlack}},
+      {{110, 80, kBlack}, {180, 80, kYellow}},
+      {{110, 80, kYellow}, {180, 80, kBlack}},
+  };
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    d.beginFrame();
+    d.fillPolygon(outlines[i], kYellow, BlendFunc::normal());
+    d.endFrame();
+    SDL_RenderFlush(s.r);
+    expectPixels(s, probes[i], ("outline " + std::to_string(i)).c_str());
+  }
+}
+
 TEST(SdlRenderDevice, TheViewportScalesAndLetterboxes) {
   auto t = solid(kRed);
   // Design 200 x 100 shown at scale 2 in a 440 x 220 target with 20 px bars left and right
@@ -240,6 +262,20 @@ TEST(SdlRenderDevice, RedrawnPicturesUploadOnceAndChangedOnesAgain) {
   d.endFrame();
   EXPECT_EQ(d.stats().uploads, 2u);
   EXPECT_EQ(d.cachedTextureCount(), 1u);
+  // The new pixels show (written into the texture it had).
+  Surface big(50, 50);
+  sdl::SdlRenderDevice d2(big.r, Size(50, 50));
+  auto veil = Texture::dynamic("veil2", 10, 10);
+  for (Color4B c : {kRed, kBlue}) {
+    Image& img = veil->editImage();
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) img.set(x, y, c);
+    d2.beginFrame();
+    d2.drawQuad(quad(veil, Affine::translate(0, 0)));
+    d2.endFrame();
+    SDL_RenderFlush(big.r);
+    EXPECT_EQ(str(big.px(5, 5)), str(c));
+  }
 }
 
 TEST(SdlRenderDevice, APlaceholdersPixelsGoOnceUploadedAndComeBackTheSame) {

@@ -86,6 +86,7 @@ class SdlRenderDevice : public RenderDevice {
   bool applyBlend(SDL_Texture* t, BlendFunc b);
   SDL_BlendMode blendMode(BlendFunc b) const;
   void applyClip();
+  const std::vector<Vec2>& trianglesOf(const std::vector<Vec2>& points);
   void logCopy(int kind, SDL_Texture* tex, const TextureQuad& q, SDL_Rect src, SDL_FRect dst,
                double angle, SDL_RendererFlip flip);
 
@@ -97,6 +98,12 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t frame_ = 0;
   Stats stats_;
   std::vector<SdlCall>* log_ = nullptr;
+  struct Triangulation {
+    std::vector<Vec2> outline, triangles;
+  };
+  static constexpr size_t kKeptTriangulations = 512;
+  std::unordered_map<uint64_t, Triangulation> triangles_;  // by a hash of the outline
+  std::vector<SDL_Vertex> vertices_;                       // reused from shape to shape
 };
 
 }  // namespace engine::sdl
