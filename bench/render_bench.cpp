@@ -142,12 +142,15 @@ int main(int argc, char** argv) {
   BootedGame& game = *gamePtr;
   auto devicePtr = std::make_unique<engine::sdl::SdlRenderDevice>(renderer, engine::Size(1334, 750));
   engine::sdl::SdlRenderDevice& device = *devicePtr;
-  // As the desktop runner does: pictures are painted and uploaded as they load.
-  engine::TextureCache::get().setLoadHook([&device](const engine::Texture& t) { device.prepare(t); });
+  // As the desktop runner does: pictures are painted and uploaded as they load, here all
+  // at once where the loading screen's frames would take them a few at a time.
+  engine::TextureCache::get().setLoadHook(
+      [&device](const engine::Ptr<engine::Texture>& t) { device.queuePreparation(t); });
   if (!game.boot() || !game.enterPlay(scene, level)) {
     std::fprintf(stderr, "level %d-%d did not start\n", scene, level);
     return 1;
   }
+  device.prepareQueued(-1);
   auto frame = [&] {
     game.app->step(1);
     device.beginFrame();

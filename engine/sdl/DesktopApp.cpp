@@ -9,7 +9,7 @@
 #include <ctime>
 #include <system_error>
 
-#include <SDL_image.h>
+#include "SdlLibraries.h"
 
 #include "engine/sdl/SdlRenderDevice.h"
 
@@ -262,9 +262,11 @@ void DesktopApp::setFullscreen(bool on) {
 
 bool DesktopApp::setWindowIcon(const std::filesystem::path& file) {
   if (!window_) return false;
-  SDL_Surface* icon = IMG_Load(file.string().c_str());
+  const detail::ImageLibrary* img = detail::imageLibrary();
+  SDL_Surface* icon = img ? img->Load(file.string().c_str()) : nullptr;
   if (!icon) {
-    std::fprintf(stderr, "no window icon from %s: %s\n", file.string().c_str(), IMG_GetError());
+    std::fprintf(stderr, "no window icon from %s: %s\n", file.string().c_str(),
+                 img ? SDL_GetError() : "SDL_image cannot be opened");
     return false;
   }
   SDL_SetWindowIcon(window_, icon);
@@ -415,6 +417,8 @@ void DesktopApp::renderFrame() {
   if (hooks_.draw) hooks_.draw(*device_);
   device_->endFrame();
   SDL_RenderPresent(renderer_);
+  // What has loaded meanwhile is made ready in the rest of the frame's time.
+  device_->prepareQueued(kPrepareBudgetMs);
 }
 
 bool DesktopApp::loopOnce(int64_t elapsedNs, int waitMs) {

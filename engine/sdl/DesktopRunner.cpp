@@ -1,7 +1,7 @@
 #include "engine/sdl/DesktopRunner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "SdlLibraries.h"
 
 #include <memory>
 
@@ -86,7 +86,7 @@ DesktopRunner::~DesktopRunner() {
   context_.audio().setDevice(nullptr);
   context_.textures().setImageDecoder(nullptr);
   context_.textures().setLoadHook(nullptr);
-  IMG_Quit();
+  detail::quitImageLibrary();
 }
 
 bool DesktopRunner::open() {
@@ -102,13 +102,13 @@ bool DesktopRunner::open() {
   host::PimVideo::setVideoSeconds(2);
   host::PimVideo::setSkippable(true);
   host::HostActivity::setShowsCards(true);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
   if (SdlRenderDevice* device = app_.device())
-    TextureCache::get().setLoadHook([device](const Texture& t) { device->prepare(t); });
+    TextureCache::get().setLoadHook([device](const Ptr<Texture>& t) { device->queuePreparation(t); });
   Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));
   const std::string& icon = context_.settings().windowIcon;
-  if (!icon.empty() && FileUtils::isSafeName(icon))
+  // A hidden window shows no icon; reading one would open SDL_image at start-up.
+  if (!options_.offscreen && !icon.empty() && FileUtils::isSafeName(icon))
     app_.setWindowIcon(FileUtils::get().resourceRoot() / icon);
   app_.setScreenshotFolder(KeyValueStore::get().saveFolder().empty()
                                ? KeyValueStore::defaultSaveFolder()

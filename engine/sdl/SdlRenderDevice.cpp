@@ -223,6 +223,19 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture& t, int orientation) {
   return tex;
 }
 
+bool SdlRenderDevice::prepareQueued(double budgetMs) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  while (!toPrepare_.empty()) {
+    if (budgetMs >= 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) >= budgetMs * perMs)
+      return true;
+    Ptr<Texture> t = toPrepare_.front().lock();
+    toPrepare_.pop_front();
+    if (t) textureFor(*t);  // a picture already drawn is found in the cache at once
+  }
+  return false;
+}
+
 void SdlRenderDevice::logCopy(int kind, SDL_Texture* tex, const TextureQuad& q, SDL_Rect src,
                               SDL_FRect dst, double angle, SDL_RendererFlip flip) {
   if (!log_) return;

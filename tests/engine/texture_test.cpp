@@ -58,7 +58,7 @@ TEST_F(Resources, SyncRequestsNeverFailAndShareOneTexture) {
 TEST_F(Resources, TheLoadHookSeesEachPictureOnceAsItLoadsBeforeItsRequesterDoes) {
   auto& cache = TextureCache::get();
   std::vector<std::string> loaded;
-  cache.setLoadHook([&](const Texture& t) { loaded.push_back(t.name()); });
+  cache.setLoadHook([&](const Ptr<Texture>& t) { loaded.push_back(t->name()); });
   cache.addImage("wide_go.png");
   cache.addImage("wide_go.png");
   size_t seenBeforeCompletion = 0;

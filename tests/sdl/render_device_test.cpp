@@ -303,4 +303,28 @@ TEST(SdlRenderDevice, APlaceholdersPixelsGoOnceUploadedAndComeBackTheSame) {
   EXPECT_TRUE(dyn->isPainted());
 }
 
+TEST(SdlRenderDevice, QueuedPicturesAreReadyBeforeTheirFirstDrawAndGoneOnesAreSkipped) {
+  PlaceholderSpec spec;
+  spec.name = "bush.png";
+  spec.size = Size(20, 20);
+  spec.style = "bush";
+  auto kept = Texture::placeholder(spec);
+  auto dropped = Texture::placeholder(spec);
+  Surface s(50, 50);
+  sdl::SdlRenderDevice d(s.r, Size(50, 50));
+  d.queuePreparation(kept);
+  d.queuePreparation(dropped);
+  dropped.reset();
+  EXPECT_FALSE(d.prepareQueued(-1));
+  EXPECT_EQ(d.stats().uploads, 1u) << "only the picture still held";
+  EXPECT_FALSE(kept->isPainted()) << "its pixels went with the upload";
+  d.beginFrame();
+  d.drawQuad(quad(kept, Affine::translate(10, 10)));
+  d.endFrame();
+  EXPECT_EQ(d.stats().uploads, 1u) << "the first draw finds it ready";
+  // A zero budget still leaves the rest for later frames.
+  d.queuePreparation(Texture::dynamic("late", 4, 4));
+  EXPECT_TRUE(d.prepareQueued(0));
+}
+
 }  // namespace

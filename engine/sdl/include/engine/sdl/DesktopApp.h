@@ -79,6 +79,8 @@ bool hangupRequested();
 class DesktopApp {
  public:
   static constexpr int kDesignWidth = 1334;
+  // Time after each present spent painting and uploading pictures that have loaded.
+  static constexpr double kPrepareBudgetMs = 4.0;
 
   // title: the window's title (the application names it).
   DesktopApp(DesktopOptions options, DesktopHooks hooks, std::string title = {});

@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -40,8 +42,13 @@ class SdlRenderDevice : public RenderDevice {
   void beginFrame() override;
   void endFrame() override;
 
-  // Uploads a picture ahead of its first draw (painting a placeholder first).
-  void prepare(const Texture& t) { textureFor(t); }
+  // Pictures to upload ahead of their first draw (painting placeholders first), a few
+  // at a time between frames: loading screens get them ready while they show, and a
+  // start-up pays only for what its first frame shows.
+  void queuePreparation(const Ptr<Texture>& t) { toPrepare_.push_back(t); }
+  // Prepares queued pictures for up to `budgetMs` (all of them when negative); false
+  // once the queue is empty.
+  bool prepareQueued(double budgetMs);
 
   // Counters for tests: how quads were drawn, and the live SDL textures.
   struct Stats {
@@ -98,6 +105,7 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t frame_ = 0;
   Stats stats_;
   std::vector<SdlCall>* log_ = nullptr;
+  std::deque<std::weak_ptr<Texture>> toPrepare_;
   struct Triangulation {
     std::vector<Vec2> outline, triangles;
   };
