@@ -15,6 +15,7 @@
 #include <engine/audio/Audio.h>
 #include <engine/director/Director.h>
 #include <engine/res/TextureCache.h>
+#include <engine/scene/ParticleSystem.h>
 #include <engine/scene/Sprite.h>
 #include <engine/store/KeyValueStore.h>
 
@@ -174,6 +175,11 @@ TEST_F(PerfectPass, TheFirstPerfectPassOf1_1GrantsItsSpiritThroughTheShowAndThen
   EXPECT_NE(scene().getChildByTag(LayerTagEnum::jinglingspriteTag), nullptr);
   game.app->advance(0.4);
   EXPECT_EQ(scene().getChildByTag(LayerTagEnum::jinglingspriteTag), nullptr);
+  // The walk has ended in the pass, which faded the background particle; the layer
+  // stays until the next level starts.
+  EXPECT_FALSE(walker->isWalking());
+  EXPECT_EQ(scene().getChildByTag(LayerTagEnum::pgEffectTag), effect);
+  EXPECT_EQ(effect->passBGParticle->getStartColor().a, 0);
 }
 
 TEST_F(PerfectPass, TheShowsStepsFollowEachOtherOnTime) {
@@ -300,10 +306,12 @@ TEST_F(PerfectPass, TheFifthSpiritChangesTheCostumeAndFlushesIt) {
   const auto oldArmature = walker->playerSprite;
   game.app->advance(0.5 + 2.4 - 31 / 60.0 - 0.05);
   EXPECT_EQ(walker->playerSprite, oldArmature);
+  EXPECT_LT(oldArmature->getOpacity(), 20) << "the old costume fades out over the 2.4 s";
   game.app->advance(0.1);
   EXPECT_NE(walker->playerSprite, oldArmature) << "the new costume's armature";
   game.app->advance(0.35);
   EXPECT_GT(scene().AllLayerControl->getScale(), 1.3f) << "the camera zooms on the walker";
+  EXPECT_LT(walker->playerSprite->getOpacity(), 128) << "the new costume fades in over 2 s";
   game.app->advance(4.5 - 3.3);
   EXPECT_TRUE(walker->isChangeing);
   game.app->step(60 * 1);
