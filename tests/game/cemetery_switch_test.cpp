@@ -279,6 +279,11 @@ TEST_F(CemeterySwitchTest, TheSeeSawSinksUnderAPileOf2AtRow5ButNotAtRow4AndAgain
   EXPECT_EQ(controlBlock()->rc, (std::vector<GridRC>{{6, 3}}));
   app().advance(0.6);
   EXPECT_FLOAT_EQ(pictureY(0), kPictureY + 160);
+
+  // The control block alone is no pile, whatever its row.
+  for (int row = 4; row <= 5; ++row) DirectorUtils::removeRoadGridSprite(firstAt(6, row));
+  step();
+  EXPECT_EQ(controlBlock()->rc, (std::vector<GridRC>{{6, 3}}));
 }
 
 TEST_F(CemeterySwitchTest, APileOf5OnTheSeeSawMovesNothing) {
