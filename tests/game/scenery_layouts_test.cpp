@@ -1,7 +1,7 @@
 // The strip screens of scene 1 (and the first screens of scene 2, where the strips run on)
 // as the game loads them: every screen exists, is one design width wide and draws only
 // known pictures; the walking screens carry the ground of each level's terrain and the
-// touchables and clue object of levels 1-1 to 1-3 where the field leaves room for them;
+// touchables and clue object of its levels where the field leaves room for them;
 // the checker names the file and node of every fault of a bad scenery file.
 #include <fstream>
 #include <set>
@@ -126,16 +126,22 @@ TEST_F(SceneryLayouts, TheGroundFollowsEachLevelsLowRows) {
 
 struct TouchLevel {
   int level;
-  int count;                        // the level's touchables
-  std::vector<std::pair<int, int>> road;  // cells the level's road needs (column, row)
+  std::vector<int> touchables;            // the record numbers the field's screen carries
+  std::vector<std::pair<int, int>> road;  // cells the level's road and start blocks take (column, row)
 };
 
-// Levels 1-1 to 1-3 carry their touchables and a bookshelf on the field's screen; none of
-// them lies on the terrain above the ground, on the road's cells, on another of them, or
-// off the screen.
-TEST_F(SceneryLayouts, TouchablesOfTheFirstLevelsLieWhereThePlayerCanFindThem) {
+// The levels of scene 1 carry their touchables and a bookshelf on the field's screen (the
+// star hint of 1-4 gives its record 1 without a node); none of them lies on the terrain
+// above the ground, on the road's or the start blocks' cells, on another of them, or off
+// the screen.
+TEST_F(SceneryLayouts, TouchablesOfSceneOneLieWhereThePlayerCanFindThem) {
   const std::vector<TouchLevel> levels = {
-      {1, 3, {{6, 2}, {9, 3}, {11, 3}}}, {2, 4, {}}, {3, 6, {}}};
+      {1, {1, 2, 3}, {{6, 2}, {9, 3}, {11, 3}}},
+      {2, {1, 2, 3, 4}, {}},
+      {3, {1, 2, 3, 4, 5, 6}, {}},
+      {4, {2, 3, 4, 5}, {{7, 3}, {8, 2}, {9, 2}}},
+      {5, {1, 2, 3, 4, 5},
+       {{5, 3}, {6, 3}, {6, 4}, {10, 4}, {11, 4}, {12, 3}, {12, 4}, {12, 5}, {13, 3}, {13, 4}, {13, 5}}}};
   for (const auto& tl : levels) {
     SCOPED_TRACE("level 1-" + std::to_string(tl.level));
     const LevelRecord* rec = returnLevelTable("1_" + std::to_string(tl.level));
@@ -157,8 +163,7 @@ TEST_F(SceneryLayouts, TouchablesOfTheFirstLevelsLieWhereThePlayerCanFindThem) {
     }
     EXPECT_EQ(books, 1);
     std::set<std::string> expected;
-    for (int k = 1; k <= tl.count; ++k)
-      expected.insert("Touch1_" + std::to_string(tl.level) + "_" + std::to_string(k));
+    for (int k : tl.touchables) expected.insert("Touch1_" + std::to_string(tl.level) + "_" + std::to_string(k));
     EXPECT_EQ(touchNames, expected);
 
     std::vector<Box> keepClear;
@@ -175,21 +180,6 @@ TEST_F(SceneryLayouts, TouchablesOfTheFirstLevelsLieWhereThePlayerCanFindThem) {
       for (size_t j = i + 1; j < placed.size(); ++j)
         EXPECT_FALSE(inner.overlaps(placed[j].second)) << name << " covers " << placed[j].first;
     }
-  }
-}
-
-// Levels 1-4 and 1-5 get their touchables with their content; their screens have
-// scenery and the clue object only.
-TEST_F(SceneryLayouts, LaterLevelsOfSceneOneHaveNoTouchablesYet) {
-  for (int level : {4, 5}) {
-    auto root = engine::LayoutLoader::load(screenName("WalkinglayerB", 1, 2 * level + 1));
-    int books = 0;
-    for (const auto& child : root->getChildren()) {
-      auto data = engine::host::PimStudioData::getTheStudioData(*child);
-      EXPECT_NE(data, std::optional<std::string>("istouch")) << child->getName();
-      if (data == std::optional<std::string>("isbook")) ++books;
-    }
-    EXPECT_EQ(books, 1);
   }
 }
 
