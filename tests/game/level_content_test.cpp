@@ -26,6 +26,7 @@ namespace {
 const std::map<std::string, std::vector<int>>& readByNumber() {
   static const std::map<std::string, std::vector<int>> table = {
       {"1_4", {1}},                                          // the star hint
+      {"3_2", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},              // the apple tree
       {"4_3", {1, 2}},                                       // the balloons
       {"4_5", {1, 2, 3, 4, 5, 6}},                           // the birds
       {"4_4", {1, 2, 3, 4, 5, 6, 7}},                        // the lamp toggle
@@ -229,8 +230,14 @@ TEST_F(LevelContent, EveryTouchableNodeHasItsRecord) {
     auto numbers = parseTouchRecordKey(key);
     ASSERT_TRUE(numbers) << key;
     EXPECT_NE(returnTouchRecord(numbers->scene, numbers->level, numbers->n), nullptr) << key;
-    for (const Carrier& c : carriers)
+    for (const Carrier& c : carriers) {
       EXPECT_TRUE(onSceneScreen(c.screen, numbers->scene)) << key << " stands on " << c.screen;
+      // A gift box opens through its own frames before it gives its block.
+      const TouchInfo* r = returnTouchRecord(numbers->scene, numbers->level, numbers->n);
+      if (c.how != "isChirs" || !r) continue;
+      ASSERT_TRUE(r->ScActionName && r->ScNum) << key;
+      EXPECT_TRUE(pictureKnown("hezi_" + *r->ScActionName + "_1.png")) << key;
+    }
   }
 }
 

@@ -191,10 +191,11 @@ TEST_F(SceneryLayouts, TouchablesOfSceneOneLieWhereThePlayerCanFindThem) {
 }
 
 // Every screen of the later scenes' strips loads one design width wide, and the field
-// screen of each of their levels with touchables carries one clue object and keeps its
-// touchables off the terrain above the ground, off each other and on the screen.
+// screen of each of their levels with touchables carries one clue object (none in the
+// Christmas scene) and keeps its touchables and gift boxes off the terrain above the
+// ground, off each other and on the screen.
 TEST_F(SceneryLayouts, TheLaterScenesHaveEveryScreenAndFindableTouchables) {
-  for (int scene : {2}) {
+  for (int scene : {2, 3, 500}) {
     SCOPED_TRACE("scene " + std::to_string(scene));
     for (const auto& strip : *returnSceneLevel(scene))
       for (int n = 1; n <= strip.sceneCount; ++n) {
@@ -217,10 +218,11 @@ TEST_F(SceneryLayouts, TheLaterScenesHaveEveryScreenAndFindableTouchables) {
         auto data = engine::host::PimStudioData::getTheStudioData(*child);
         if (!data) continue;
         if (*data == "isbook" || *data == "ismail") ++clueObjects;
-        if (*data == "istouch" || *data == "isbook" || *data == "ismail")
+        if (*data == "istouch" || *data == "isChirs" || *data == "isbook" || *data == "ismail")
           placed.emplace_back(child->getName(), boxOf(*child));
       }
-      EXPECT_EQ(clueObjects, 1);
+      // The Christmas levels have no clues.
+      EXPECT_EQ(clueObjects, scene < 500 ? 1 : 0);
       std::vector<Box> keepClear;
       for (const auto& [c, rows] : rec->GameGridPoint)
         for (const auto& [r, cell] : rows)
