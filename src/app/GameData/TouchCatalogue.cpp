@@ -1,35 +1,102 @@
 #include "GameData/TouchCatalogue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
-#include "GameData/TouchRecordBuild.h"
+#include "GameData/TouchCatalogueScenes.h"
+#include "GameUtils/GameEnum.h"
 
 namespace {
 
+using namespace BlockMassTypeEnum;
+using namespace BlockTypeEnum;
+
+// A record that gives its block at the first tap, with no reaction fields.
+TouchInfo plainRecord(int scene, int level, int n, int shape, const char* material, int mass,
+                      std::optional<int> sameIndex, int cluesIndex) {
+  TouchInfo r;
+  r.TouchBlockType = shape;
+  r.Touchcaizhi = material;
+  r.BlockMassType = mass;
+  r.BlockData = n;
+  r.CluesIndex = cluesIndex;
+  r.SameIndex = sameIndex;
+  r.curScene = scene;
+  r.curLevel = level;
+  return r;
+}
+
+TouchLevelTable table(std::initializer_list<std::pair<const char*, TouchInfo>> records) {
+  TouchLevelTable t;
+  for (const auto& [key, record] : records) t.emplace(key, record);
+  return t;
+}
+
+TouchLevelTable buildTouch1_1() {
+  return table({
+      {"Touch1_1_1", plainRecord(1, 1, 1, Block_Square, "wod", Block_Board_Mass, 1, 1)},
+      {"Touch1_1_2", plainRecord(1, 1, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2)},
+      {"Touch1_1_3", plainRecord(1, 1, 3, Block_Small_Triangle, "mogu", Block_Mogu_Mass, 1, 3)},
+  });
+}
+
+TouchLevelTable buildTouch1_2() {
+  return table({
+      {"Touch1_2_1", plainRecord(1, 2, 1, Block_Small_Triangle, "wod", Block_Board_Mass, 2, 1)},
+      {"Touch1_2_2", plainRecord(1, 2, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 2, 1)},
+      {"Touch1_2_3", plainRecord(1, 2, 3, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2)},
+      {"Touch1_2_4", plainRecord(1, 2, 4, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 1, 3)},
+  });
+}
+
+TouchLevelTable buildTouch1_3() {
+  // The stone triangle names a picture but is not a trigger: it is given at the first tap.
+  TouchInfo stone = plainRecord(1, 3, 3, Block_Big_Triangle, "stone", Block_Stone_Mass, 1, 3);
+  stone.ScActionName = "guandengwuzi";
+  stone.ScNum = 1;
+  // The leaf grows first (the default reaction) and weighs as a mushroom block.
+  TouchInfo leaf = plainRecord(1, 3, 6, Block_Small_Triangle, "leav", Block_Mogu_Mass, 1, 5);
+  leaf.isAction = true;
+  leaf.ScActionName = "Leavgrow";
+  leaf.ScNum = 20;
+  return table({
+      {"Touch1_3_1", plainRecord(1, 3, 1, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 1)},
+      {"Touch1_3_2", plainRecord(1, 3, 2, Block_Big_Triangle, "mogu", Block_Mogu_Mass, 1, 2)},
+      {"Touch1_3_3", stone},
+      {"Touch1_3_4", plainRecord(1, 3, 4, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 2, 4)},
+      {"Touch1_3_5", plainRecord(1, 3, 5, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 2, 4)},
+      {"Touch1_3_6", leaf},
+  });
+}
+
 struct Catalogue {
-  std::map<std::string, TouchLevelTable, std::less<>> tables;
-  std::vector<std::string> keys;  // in scene and level order
+  std::map<std::string, const TouchLevelTable*, std::less<>> byLevel;
+  std::vector<std::string> keys;
+  std::map<std::string, TouchLevelTable, std::less<>> sceneTables;  // owned here
 };
 
 const Catalogue& catalogue() {
   static const Catalogue instance = [] {
     Catalogue c;
-    for (auto* scene : {&touchScene1Tables, &touchScene2Tables, &touchScene3Tables, &touchScene500Tables}) {
-      for (auto& [key, levelTable] : scene()) {
-        c.keys.push_back(key);
-        c.tables.emplace(key, std::move(levelTable));
+    for (auto [key, levelTable] : {std::pair{"1_1", &Touch1_1()}, std::pair{"1_2", &Touch1_2()},
+                                   std::pair{"1_3", &Touch1_3()}})
+      c.byLevel.emplace(key, levelTable);
+    for (auto tables : {touchTablesScene1(), touchTablesScene2(), touchTablesScene3(), touchTablesScene500()}) {
+      for (auto& [key, levelTable] : tables) {
+        auto [it, added] = c.sceneTables.emplace(key, std::move(levelTable));
+        if (added) c.byLevel.emplace(it->first, &it->second);
       }
     }
+    // Keys in scene and level order (the map's text order puts "500_1" before "7_1").
+    for (const auto& entry : c.byLevel) c.keys.push_back(entry.first);
+    std::sort(c.keys.begin(), c.keys.end(), [](const std::string& a, const std::string& b) {
+      auto na = parseTouchRecordKey("Touch" + a + "_1"), nb = parseTouchRecordKey("Touch" + b + "_1");
+      return std::pair{na->scene, na->level} < std::pair{nb->scene, nb->level};
+    });
     return c;
   }();
   return instance;
-}
-
-const TouchLevelTable& namedTable(std::string_view key) {
-  static const TouchLevelTable empty;
-  const TouchLevelTable* t = returnTouchTable(key);
-  return t ? *t : empty;
 }
 
 // A run of decimal digits without a leading zero (a lone "0" is allowed), read whole.
@@ -46,24 +113,23 @@ std::optional<int> readNumber(std::string_view text) {
 
 }  // namespace
 
-const TouchLevelTable& Touch1_1() { return namedTable("1_1"); }
-const TouchLevelTable& Touch1_2() { return namedTable("1_2"); }
-const TouchLevelTable& Touch1_3() { return namedTable("1_3"); }
-const TouchLevelTable& Touch1_4() { return namedTable("1_4"); }
-const TouchLevelTable& Touch1_5() { return namedTable("1_5"); }
-const TouchLevelTable& Touch2_1() { return namedTable("2_1"); }
-const TouchLevelTable& Touch2_2() { return namedTable("2_2"); }
-const TouchLevelTable& Touch2_3() { return namedTable("2_3"); }
-const TouchLevelTable& Touch2_4() { return namedTable("2_4"); }
-const TouchLevelTable& Touch2_5() { return namedTable("2_5"); }
-const TouchLevelTable& Touch3_1() { return namedTable("3_1"); }
-const TouchLevelTable& Touch3_2() { return namedTable("3_2"); }
-const TouchLevelTable& Touch500_1() { return namedTable("500_1"); }
+const TouchLevelTable& Touch1_1() {
+  static const TouchLevelTable t = buildTouch1_1();
+  return t;
+}
+const TouchLevelTable& Touch1_2() {
+  static const TouchLevelTable t = buildTouch1_2();
+  return t;
+}
+const TouchLevelTable& Touch1_3() {
+  static const TouchLevelTable t = buildTouch1_3();
+  return t;
+}
 
 const TouchLevelTable* returnTouchTable(std::string_view levelKey) {
-  const auto& tables = catalogue().tables;
-  auto it = tables.find(levelKey);
-  return it == tables.end() ? nullptr : &it->second;
+  const auto& byLevel = catalogue().byLevel;
+  auto it = byLevel.find(levelKey);
+  return it == byLevel.end() ? nullptr : it->second;
 }
 
 const std::vector<std::string>& touchCatalogueKeys() { return catalogue().keys; }

@@ -18,20 +18,10 @@ using TouchLevelTable = std::map<std::string, TouchInfo, std::less<>>;
 // none (the cemetery scene, the later Christmas levels, any unknown key).
 const TouchLevelTable* returnTouchTable(std::string_view levelKey);
 
-// The level tables by their own names (an empty table while the catalogue has none).
+// The level tables by their own names.
 const TouchLevelTable& Touch1_1();
 const TouchLevelTable& Touch1_2();
 const TouchLevelTable& Touch1_3();
-const TouchLevelTable& Touch1_4();
-const TouchLevelTable& Touch1_5();
-const TouchLevelTable& Touch2_1();
-const TouchLevelTable& Touch2_2();
-const TouchLevelTable& Touch2_3();
-const TouchLevelTable& Touch2_4();
-const TouchLevelTable& Touch2_5();
-const TouchLevelTable& Touch3_1();
-const TouchLevelTable& Touch3_2();
-const TouchLevelTable& Touch500_1();
 
 // The level keys the catalogue holds, in scene and level order.
 const std::vector<std::string>& touchCatalogueKeys();

@@ -1,15 +1,16 @@
 // The touchables of scene 2, the lakeside. Only light blocks (mushroom, brushwood, cloud)
 // float; wood and stone sink in the lake and are lost.
+#include "GameData/TouchCatalogueScenes.h"
 #include "GameData/TouchRecordBuild.h"
 #include "GameUtils/GameEnum.h"
 
 using namespace BlockMassTypeEnum;
 using namespace BlockTypeEnum;
-using TouchRecords::plain;
+using TouchBuild::plain;
 
 namespace {
 
-TouchInfo flipped(TouchInfo r) {
+TouchInfo lakeFlipped(TouchInfo r) {
   r.isFlip = true;
   return r;
 }
@@ -18,18 +19,18 @@ TouchInfo flipped(TouchInfo r) {
 // and a mirrored raft; the lighthouse's tap sends off the boat that carries the fourth
 // square. Wood and stone sink.
 TouchLevelTable scene2Touch2_1() {
-  TouchInfo lighthouse = TouchRecords::trigger(plain(2, 1, 4, Block_Square, "brushwood", Block_Brushwood_Mass, 2, 2),
+  TouchInfo lighthouse = TouchBuild::trigger(plain(2, 1, 4, Block_Square, "brushwood", Block_Brushwood_Mass, 2, 2),
                                                TouchAppearEnum::ACTION_AND_MOVE_TOUCH_AGAIN);
   lighthouse.MubiaoName = "lighthouse_glow.png";
   lighthouse.ScActionName = "boat";
   lighthouse.ScNum = 4;
   lighthouse.mubiaoend = engine::Vec2{520, 0};
-  return TouchRecords::levelTable({
+  return TouchBuild::table({
       plain(2, 1, 1, Block_Square, "mogu", Block_Mogu_Mass, 2, 1),
       plain(2, 1, 2, Block_Square, "mogu", Block_Mogu_Mass, 2, 1),
       plain(2, 1, 3, Block_Square, "brushwood", Block_Brushwood_Mass, 2, 2),
       lighthouse,
-      flipped(plain(2, 1, 5, Block_Parallelogram, "brushwood", Block_Brushwood_Mass, 1, 3)),
+      lakeFlipped(plain(2, 1, 5, Block_Parallelogram, "brushwood", Block_Brushwood_Mass, 1, 3)),
       plain(2, 1, 6, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 4),
       plain(2, 1, 7, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 1, 5),
       plain(2, 1, 8, Block_Square, "stone", Block_Stone_Mass, 1, 6),
@@ -39,7 +40,7 @@ TouchLevelTable scene2Touch2_1() {
 // Designed for this game: level 2-2's pool takes three floating squares on row 2; the
 // dark cloud over it rains two of the three mushrooms out of the meadow.
 TouchLevelTable scene2Touch2_2() {
-  TouchInfo rainCloud = TouchRecords::trigger(plain(2, 2, 2, Block_Square, "mogu", Block_Mogu_Mass, 2, 2),
+  TouchInfo rainCloud = TouchBuild::trigger(plain(2, 2, 2, Block_Square, "mogu", Block_Mogu_Mass, 2, 2),
                                               TouchAppearEnum::ACTION_CLOUD_TOUCH);
   rainCloud.mubiaoName = "mushroom_grown.png";
   rainCloud.mubiaopoint = engine::Vec2{75, 215};
@@ -49,7 +50,7 @@ TouchLevelTable scene2Touch2_2() {
   secondGrowth.mubiaoName = "mushroom_grown.png";
   secondGrowth.mubiaopoint = engine::Vec2{1267, 215};
   secondGrowth.NodeTag = 3;
-  return TouchRecords::levelTable({
+  return TouchBuild::table({
       plain(2, 2, 1, Block_Square, "mogu", Block_Mogu_Mass, 1, 1),
       rainCloud,
       secondGrowth,
@@ -63,7 +64,7 @@ TouchLevelTable scene2Touch2_2() {
 // block in each closes them when the tide stands at row 4, so the finds and drops have
 // to be counted against the tide's steps.
 TouchLevelTable scene2Touch2_3() {
-  return TouchRecords::levelTable({
+  return TouchBuild::table({
       plain(2, 3, 1, Block_Square, "mogu", Block_Mogu_Mass, 2, 1),
       plain(2, 3, 2, Block_Square, "brushwood", Block_Brushwood_Mass, 2, 1),
       plain(2, 3, 3, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 1, 2),
@@ -79,7 +80,7 @@ TouchLevelTable scene2Touch2_3() {
 // gives a square at its first tap; two more taps lower it and raise the cloud crate on the
 // other end of its rope, and the next tap frees the crate with the mirrored cloud raft.
 TouchLevelTable scene2Touch2_4() {
-  TouchInfo bucket = TouchRecords::trigger(plain(2, 4, 3, Block_Square, "mogu", Block_Mogu_Mass, 3, 1),
+  TouchInfo bucket = TouchBuild::trigger(plain(2, 4, 3, Block_Square, "mogu", Block_Mogu_Mass, 3, 1),
                                            TouchAppearEnum::TOUCH_MOVE_DOWN_OR_UP_FROM_TWO);
   bucket.istouchSprite = false;
   bucket.TouchBlockNum = 1;
@@ -88,12 +89,12 @@ TouchLevelTable scene2Touch2_4() {
   bucket.otherMoveType = "Up";
   bucket.endpoint = engine::Vec2{0, 400};
   bucket.OtherTouchNode = std::string("Touch2_4_5");
-  return TouchRecords::levelTable({
+  return TouchBuild::table({
       plain(2, 4, 1, Block_Square, "mogu", Block_Mogu_Mass, 3, 1),
       plain(2, 4, 2, Block_Square, "brushwood", Block_Brushwood_Mass, 3, 1),
       bucket,
       plain(2, 4, 4, Block_Parallelogram, "cloud", Block_Cloud_Mass, 2, 2),
-      flipped(plain(2, 4, 5, Block_Parallelogram, "cloud", Block_Cloud_Mass, 2, 2)),
+      lakeFlipped(plain(2, 4, 5, Block_Parallelogram, "cloud", Block_Cloud_Mass, 2, 2)),
       plain(2, 4, 6, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 3),
       plain(2, 4, 7, Block_Small_Triangle, "stone", Block_Stone_Mass, 1, 4),
       plain(2, 4, 8, Block_Square, "wod", Block_Board_Mass, 1, 5),
@@ -105,11 +106,12 @@ TouchLevelTable scene2Touch2_4() {
 // hang over the lake on row 3 and a floating square ends the crossing at column 13; the
 // square grows out of the reeds.
 TouchLevelTable scene2Touch2_5() {
-  TouchInfo reeds = TouchRecords::trigger(plain(2, 5, 6, Block_Square, "brushwood", Block_Brushwood_Mass, 1, 3),
-                                          std::nullopt);
+  // A trigger without a kind: the default growth.
+  TouchInfo reeds = plain(2, 5, 6, Block_Square, "brushwood", Block_Brushwood_Mass, 1, 3);
+  reeds.isAction = true;
   reeds.ScActionName = "Reedgrow";
   reeds.ScNum = 12;
-  return TouchRecords::levelTable({
+  return TouchBuild::table({
       plain(2, 5, 1, Block_Big_Triangle, "mogu", Block_Mogu_Mass, 1, 1),
       plain(2, 5, 2, Block_Big_Triangle, "cloud", Block_Cloud_Mass, 4, 2),
       plain(2, 5, 3, Block_Big_Triangle, "cloud", Block_Cloud_Mass, 4, 2),
@@ -123,7 +125,7 @@ TouchLevelTable scene2Touch2_5() {
 
 }  // namespace
 
-TouchSceneTables touchScene2Tables() {
+TouchSceneTables touchTablesScene2() {
   return {{"2_1", scene2Touch2_1()}, {"2_2", scene2Touch2_2()}, {"2_3", scene2Touch2_3()},
           {"2_4", scene2Touch2_4()}, {"2_5", scene2Touch2_5()}};
 }

@@ -1,10 +1,11 @@
 // The touchables of scene 3, the misty mountains.
+#include "GameData/TouchCatalogueScenes.h"
 #include "GameData/TouchRecordBuild.h"
 #include "GameUtils/GameEnum.h"
 
 using namespace BlockMassTypeEnum;
 using namespace BlockTypeEnum;
-using TouchRecords::plain;
+using TouchBuild::plain;
 
 namespace {
 
@@ -13,12 +14,12 @@ namespace {
 // only clouds hang where they are dropped. The misty pine gives a bank at its tap and
 // grows three pines, two of them holding the third bank and the square.
 TouchLevelTable scene3Touch3_1() {
-  TouchInfo grove = TouchRecords::trigger(plain(3, 1, 2, Block_Parallelogram, "cloud", Block_Cloud_Mass, 3, 1),
+  TouchInfo grove = TouchBuild::trigger(plain(3, 1, 2, Block_Parallelogram, "cloud", Block_Cloud_Mass, 3, 1),
                                           TouchAppearEnum::ACTION_GROW_TREE_TOUCH);
   grove.treenum = 3;
   grove.otherTouchNode = std::vector<std::string>{"Touch3_1_3", "NoTouch", "Touch3_1_4"};
   grove.mubiaopoint = std::vector<engine::Vec2>{{1250, 330}, {1000, 620}, {380, 620}};
-  return TouchRecords::levelTable({
+  return TouchBuild::table({
       plain(3, 1, 1, Block_Parallelogram, "cloud", Block_Cloud_Mass, 3, 1),
       grove,
       plain(3, 1, 3, Block_Parallelogram, "cloud", Block_Cloud_Mass, 3, 1),
@@ -38,4 +39,4 @@ TouchLevelTable scene3Touch3_2() {
 
 }  // namespace
 
-TouchSceneTables touchScene3Tables() { return {{"3_1", scene3Touch3_1()}, {"3_2", scene3Touch3_2()}}; }
+TouchSceneTables touchTablesScene3() { return {{"3_1", scene3Touch3_1()}, {"3_2", scene3Touch3_2()}}; }

@@ -1,9 +1,9 @@
 #include "GameData/TouchRecordBuild.h"
 
-namespace TouchRecords {
+namespace TouchBuild {
 
-TouchInfo plain(int scene, int level, int n, int shape, const char* material, int mass,
-                std::optional<int> sameIndex, int cluesIndex) {
+TouchInfo plain(int scene, int level, int n, int shape, const char* material, int mass, int sameIndex,
+                int cluesIndex) {
   TouchInfo r;
   r.TouchBlockType = shape;
   r.Touchcaizhi = material;
@@ -16,16 +16,16 @@ TouchInfo plain(int scene, int level, int n, int shape, const char* material, in
   return r;
 }
 
-TouchInfo trigger(TouchInfo record, std::optional<int> kind) {
+TouchInfo trigger(TouchInfo record, int kind) {
   record.isAction = true;
   record.tigger = kind;
   return record;
 }
 
-TouchLevelTable levelTable(std::initializer_list<TouchInfo> records) {
+TouchLevelTable table(std::initializer_list<TouchInfo> records) {
   TouchLevelTable t;
   for (const TouchInfo& r : records) t.emplace(touchRecordKey(r.curScene, r.curLevel, r.BlockData), r);
   return t;
 }
 
-}  // namespace TouchRecords
+}  // namespace TouchBuild

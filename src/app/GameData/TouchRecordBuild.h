@@ -1,34 +1,23 @@
 #pragma once
-// Helpers for writing the touchable tables of the scene files: a record from its block
-// fields, and a level table keyed by each record's own scene, level and number, so a
-// table cannot break the key rule.
+// Builders for the touchable records of the level tables: a record that gives its block
+// at the first tap, trigger records made from it, and a level table from its records.
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "GameData/TouchCatalogue.h"
 
-// One scene's level tables, by level key, in level order.
-using TouchSceneTables = std::vector<std::pair<std::string, TouchLevelTable>>;
+namespace TouchBuild {
 
-namespace TouchRecords {
+// A record that gives its block at the first tap, with no reaction fields. `sameIndex`
+// is the number of records of the level that share `cluesIndex`.
+TouchInfo plain(int scene, int level, int n, int shape, const char* material, int mass, int sameIndex,
+                int cluesIndex);
 
-// A record that gives its block at the first tap, with no reaction fields.
-TouchInfo plain(int scene, int level, int n, int shape, const char* material, int mass,
-                std::optional<int> sameIndex, int cluesIndex);
+// The same record as a trigger of the given reaction kind; its other fields are the caller's.
+TouchInfo trigger(TouchInfo record, int kind);
 
-// `record` made a trigger of reaction kind `kind` (none: the default growth).
-TouchInfo trigger(TouchInfo record, std::optional<int> kind);
+// A level table from its records, each under its own key.
+TouchLevelTable table(std::initializer_list<TouchInfo> records);
 
-// The level table of the records, each under touchRecordKey of its own numbers.
-TouchLevelTable levelTable(std::initializer_list<TouchInfo> records);
-
-}  // namespace TouchRecords
-
-// The tables of each scene's file.
-TouchSceneTables touchScene1Tables();
-TouchSceneTables touchScene2Tables();
-TouchSceneTables touchScene3Tables();
-TouchSceneTables touchScene500Tables();
+}  // namespace TouchBuild
