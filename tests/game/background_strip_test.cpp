@@ -425,8 +425,6 @@ TEST_F(BackgroundStripTest, EveryTextTheLayoutCheckerAcceptsIsOneTheScanFiles) {
     SCOPED_TRACE(text);
     if (text == "isdianxian") {
       EXPECT_TRUE(l.PowerBall);
-    } else if (text == "isChirs") {
-      EXPECT_TRUE(sink.contains(nodeName(text)));
     } else if (text == "isSpecial") {
       // Filed from the screen of the level in play only (the switch-picture test).
       EXPECT_EQ(std::find(filed.begin(), filed.end(), nodeName(text)), filed.end());
@@ -442,7 +440,8 @@ TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
   engine::LayoutLoader::addProvider([](std::string_view name) -> std::optional<nlohmann::json> {
     const std::string n(name);
     if (n.rfind("Gift1-", 0) != 0) return std::nullopt;
-    const std::string box = "Touch500_1_" + n.substr(6);
+    // Segment 1's box names no record of "500_1".
+    const std::string box = "Touch500_1_" + (n == "Gift1-1" ? std::string("99") : n.substr(6));
     return nlohmann::json{{"size", {1334, 750}},
                           {"nodes", {{{"name", box}, {"type", "node"}, {"userData", "isChirs"}}}}};
   });
@@ -455,12 +454,14 @@ TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
   for (int frame = 0; frame < 2000 && s->curTotalSceneCount < 3; ++frame) s->updateMove(0);
   engine::Log::setSink(&previous);
   ASSERT_EQ(s->curTotalSceneCount, 3);
-  // The catalogue has no Christmas records, so the opening boxes are looked up, logged
-  // and left out; the appended one is never looked up.
-  EXPECT_TRUE(sink.contains("Touch500_1_1"));
-  EXPECT_TRUE(sink.contains("Touch500_1_2"));
+  // The opening boxes are looked up: the one without a record is logged and left out,
+  // the one with a record is filed (and stays, its segment still shown); the appended
+  // one is never looked up.
+  const auto& boxes = host().lists.ChirsTable;
+  ASSERT_EQ(boxes.getSize(), 1);
+  EXPECT_EQ(boxes[boxes.first()]->getName(), "Touch500_1_2");
+  EXPECT_TRUE(sink.contains("Touch500_1_99"));
   EXPECT_FALSE(sink.contains("Touch500_1_3"));
-  EXPECT_TRUE(host().lists.ChirsTable.empty());
 }
 
 // The switch pictures of a cemetery level are those of the screen it is played on, in
