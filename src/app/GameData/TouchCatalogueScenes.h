@@ -1,0 +1,14 @@
+#pragma once
+// The level tables of the touchable catalogue, one function per scene, each in a file of
+// its own (TouchCatalogueScene<N>.cpp). The catalogue takes them in at its first lookup.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameData/TouchCatalogue.h"
+
+// The tables of one scene, each under its level key "<scene>_<level>".
+using TouchSceneTables = std::vector<std::pair<std::string, TouchLevelTable>>;
+
+TouchSceneTables touchTablesScene5();
+TouchSceneTables touchTablesScene6();
