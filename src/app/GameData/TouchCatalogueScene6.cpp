@@ -16,6 +16,24 @@ using TouchBuild::trigger;
 
 std::vector<std::string> keys(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
 
+// Level 6-1 (designed): the lighthouse sends out a boat that carries a stone square; the
+// first block found sets off the balloons, whose stones wake the crab, feed the urchin
+// and land beside the octopus, and the square fills the pit of column 3. One clue for
+// the three blocks.
+TouchLevelTable level6_1() {
+  TouchInfo lighthouse = trigger(plain(6, 1, 1, Block_Square, "stone", Block_Stone_Mass, 3, 1),
+                                 TouchAppearEnum::ACTION_AND_MOVE_TOUCH_AGAIN);
+  lighthouse.MubiaoName = "lighthouse_glow.png";
+  lighthouse.ScActionName = "sailboat";
+  lighthouse.ScNum = 4;
+  lighthouse.mubiaoend = engine::Vec2{600, 0};
+  return TouchBuild::table({
+      lighthouse,
+      plain(6, 1, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 3, 1),
+      plain(6, 1, 3, Block_Square, "cloud", Block_Cloud_Mass, 3, 1),
+  });
+}
+
 // Level 6-2 (designed): the lighthouse lights up and sends out a boat and an urchin; the
 // whale swims off and leaves its block with the shell on the beach. Eight clues, one a
 // block; seven clouds build the climb and the two bridges, the wooden crate is spare.
@@ -126,5 +144,5 @@ TouchLevelTable level6_5() {
 }  // namespace
 
 TouchSceneTables touchTablesScene6() {
-  return {{"6_2", level6_2()}, {"6_3", level6_3()}, {"6_4", level6_4()}, {"6_5", level6_5()}};
+  return {{"6_1", level6_1()}, {"6_2", level6_2()}, {"6_3", level6_3()}, {"6_4", level6_4()}, {"6_5", level6_5()}};
 }
