@@ -10,5 +10,6 @@
 // The tables of one scene, each under its level key "<scene>_<level>".
 using TouchSceneTables = std::vector<std::pair<std::string, TouchLevelTable>>;
 
+TouchSceneTables touchTablesScene4();
 TouchSceneTables touchTablesScene5();
 TouchSceneTables touchTablesScene6();
