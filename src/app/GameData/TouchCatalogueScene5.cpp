@@ -13,6 +13,32 @@ using namespace BlockTypeEnum;
 using TouchBuild::plain;
 using TouchBuild::trigger;
 
+// Level 5-1 (designed): the rain cloud gives nothing at its tap; it rains and two cacti
+// grow at the ends of the field, which give the two big triangles: laid upright on the
+// lever's right tray they bring it down and lift the left tray level with the road, and
+// with the wooden slope from the boulder they lead over the sunk tray and down to the
+// shore. The stone square and the cloud are not needed; a block on a spring column is
+// one too many. Four clues.
+TouchLevelTable level5_1() {
+  TouchInfo cloud = trigger(plain(5, 1, 1, Block_Big_Triangle, "stone", Block_Stone_Mass, 2, 1),
+                            TouchAppearEnum::ACTION_CLOUD_TOUCH);
+  cloud.mubiaoName = "cactus_rain1.png";
+  cloud.mubiaopoint = TouchPointOrList{engine::Vec2{110, 275}};
+  cloud.NodeTag = TouchTagOrList{2};
+  cloud.otherTouchNode = TouchNameOrList{std::string("Touch5_1_2")};
+  TouchInfo cactus = plain(5, 1, 2, Block_Big_Triangle, "wod", Block_Board_Mass, 2, 1);
+  cactus.mubiaoName = "cactus_rain2.png";
+  cactus.mubiaopoint = TouchPointOrList{engine::Vec2{1250, 275}};
+  cactus.NodeTag = TouchTagOrList{2};
+  return TouchBuild::table({
+      cloud,
+      cactus,
+      plain(5, 1, 3, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2),
+      plain(5, 1, 4, Block_Square, "stone", Block_Stone_Mass, 1, 3),
+      plain(5, 1, 5, Block_Square, "cloud", Block_Cloud_Mass, 1, 4),
+  });
+}
+
 // Level 5-2 (designed): the rain cloud gives a block and makes four trees grow, two on
 // the ground at the ends of the field and two on the hills behind. The road climbs over
 // the floating floor cells on four upright big triangles and two squares, with a slope at
@@ -40,4 +66,4 @@ TouchLevelTable level5_2() {
 
 }  // namespace
 
-TouchSceneTables touchTablesScene5() { return {{"5_2", level5_2()}}; }
+TouchSceneTables touchTablesScene5() { return {{"5_1", level5_1()}, {"5_2", level5_2()}}; }
