@@ -82,7 +82,7 @@ const Catalogue& catalogue() {
     for (auto [key, levelTable] : {std::pair{"1_1", &Touch1_1()}, std::pair{"1_2", &Touch1_2()},
                                    std::pair{"1_3", &Touch1_3()}})
       c.byLevel.emplace(key, levelTable);
-    for (auto tables : {touchTablesScene4(), touchTablesScene5(), touchTablesScene6()}) {
+    for (auto tables : {touchTablesScene4(), touchTablesScene5(), touchTablesScene6(), touchTablesScene7()}) {
       for (auto& [key, levelTable] : tables) {
         auto [it, added] = c.sceneTables.emplace(key, std::move(levelTable));
         if (added) c.byLevel.emplace(it->first, &it->second);

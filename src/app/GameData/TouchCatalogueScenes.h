@@ -13,3 +13,4 @@ using TouchSceneTables = std::vector<std::pair<std::string, TouchLevelTable>>;
 TouchSceneTables touchTablesScene4();
 TouchSceneTables touchTablesScene5();
 TouchSceneTables touchTablesScene6();
+TouchSceneTables touchTablesScene7();
