@@ -14,15 +14,15 @@ using namespace BlockTypeEnum;
 using TouchBuild::plain;
 using TouchBuild::trigger;
 
-// Level 7-2 (designed): the stepping stone by the right bank hands out two wooden squares,
+// Level 7-2 (designed): the stepping stone by the right bank hands out a wooden square,
 // then sinks two steps while the totem beside it rises, and frees the totem's block; the
 // bud on the left bank grows into a flower that a firefly lights. Clouds float over the
 // vines, which no road may touch. Three clues.
 TouchLevelTable level7_2() {
   TouchInfo stone = trigger(plain(7, 2, 1, Block_Square, "wod", Block_Board_Mass, 1, 1),
                             TouchAppearEnum::TOUCH_MOVE_DOWN_OR_UP_FROM_TWO);
+  // One block at the first tap, so that the level gives one block per record.
   stone.istouchSprite = false;
-  stone.TouchBlockNum = 2;
   stone.movetype = "Down";
   stone.otherMoveType = "Up";
   stone.endpoint = engine::Vec2{0, 260};
