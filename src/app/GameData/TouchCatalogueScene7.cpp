@@ -63,8 +63,9 @@ TouchInfo scaledPlant(int n, int shape, const char* material, int mass, int same
 }
 
 // Level 7-4 (designed): a valley of vines. The magic stone shakes the ground, the coral
-// beside it sinks, and nine coral plants grow, four by their frames in the air and five
-// on the banks; each gives one block. Four clues.
+// beside it sinks, and nine coral plants grow: four by their frames in the air, five from
+// whole pictures on the banks, on the vines of row 2 and in the air; each gives one
+// block. Four clues.
 TouchLevelTable level7_4() {
   return TouchBuild::table({
       framePlant(1, Block_Square, "cloud", Block_Cloud_Mass, 3, 1, "coralgrow", 4, {380, 600}),
@@ -74,7 +75,7 @@ TouchLevelTable level7_4() {
       scaledPlant(5, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 2, 2, "coralfan_1.png", {60, 175}),
       scaledPlant(6, Block_Small_Triangle, "coral", Block_Board_Mass, 2, 3, "coralfan_2.png", {160, 175}),
       scaledPlant(7, Block_Small_Triangle, "coral", Block_Board_Mass, 2, 3, "coralfan_3.png", {1180, 175}),
-      scaledPlant(8, Block_Square, "coral", Block_Board_Mass, 2, 4, "coralfan_4.png", {1290, 175}),
+      scaledPlant(8, Block_Square, "coral", Block_Board_Mass, 2, 4, "coralfan_4.png", {667, 175}),
       scaledPlant(9, Block_Square, "coral", Block_Board_Mass, 2, 4, "coralfan_5.png", {250, 640}),
   });
 }
