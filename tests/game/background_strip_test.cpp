@@ -468,16 +468,9 @@ TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
 // layout order: a picture on the screen before or after it would take another switch's
 // index.
 TEST_F(BackgroundStripTest, SwitchPicturesAreFiledFromTheLevelsPlayScreenOnly) {
-  engine::LayoutLoader::addProvider([](std::string_view name) -> std::optional<nlohmann::json> {
-    const std::string prefix = "WalkinglayerB1000-";
-    const std::string n(name);
-    if (n.rfind(prefix, 0) != 0) return std::nullopt;
-    const std::string screen = n.substr(prefix.size());
-    nlohmann::json nodes = nlohmann::json::array();
-    for (const char* which : {"a", "b"})
-      nodes.push_back({{"name", "gate" + screen + which}, {"type", "node"}, {"userData", "isSpecial"}});
-    return nlohmann::json{{"size", {1334, 750}}, {"nodes", nodes}};
-  });
+  // The cemetery's scenery: the lead-in screens around the play screen of 1000-1 carry
+  // marked nodes of their own neither before nor after it, its play screen the pictures of
+  // the level's two switches in their order.
   enter(1000, 1);
   auto walking = strip("WalkinglayerB");
   ASSERT_TRUE(walking);
@@ -487,7 +480,7 @@ TEST_F(BackgroundStripTest, SwitchPicturesAreFiledFromTheLevelsPlayScreenOnly) {
     for (int i = list.first(); i <= list.last(); ++i) out.push_back(list[i]->getName());
     return out;
   };
-  const std::vector<std::string> playScreen{"gate3a", "gate3b"};
+  const std::vector<std::string> playScreen{"jiguan1000_1_1", "jiguan1000_1_2"};
   EXPECT_EQ(segments(*walking), (std::vector<std::string>{"WalkinglayerB1000-2", "WalkinglayerB1000-3"}));
   EXPECT_EQ(pictures(), playScreen);
   for (int frame = 0; frame < 2000 && walking->curTotalSceneCount < 4; ++frame) walking->updateMove(0);

@@ -83,7 +83,9 @@ const Catalogue& catalogue() {
                                    std::pair{"1_3", &Touch1_3()}, std::pair{"4_4", &Touch4_4()},
                                    std::pair{"7_1", &Touch7_1()}})
       c.byLevel.emplace(key, levelTable);
-    for (auto tables : {touchTablesScene1(), touchTablesScene2(), touchTablesScene3(), touchTablesScene500()}) {
+    for (auto tables : {touchTablesScene1(), touchTablesScene2(), touchTablesScene3(), touchTablesScene4(),
+                        touchTablesScene5(), touchTablesScene6(), touchTablesScene7(),
+                        touchTablesScene500()}) {
       for (auto& [key, levelTable] : tables) {
         auto [it, added] = c.sceneTables.emplace(key, std::move(levelTable));
         if (added) c.byLevel.emplace(it->first, &it->second);
