@@ -22,7 +22,7 @@
 namespace {
 
 constexpr engine::Seconds kRiseSeconds = 3;
-constexpr engine::Seconds kFrameSeconds = 0.1;
+constexpr engine::Seconds kBalloonFrameSeconds = 0.1;
 
 bool balloonLevelInPlay() {
   const auto& master = registry().gameMaster;
@@ -46,7 +46,7 @@ void Balloon::initWithIndex(int i) {
   _sprite->setName("balloon" + std::to_string(i));
   const engine::Size p = _sprite->getContentSize();
   _sprite->setPosition(width / 2 - 2 * p.width * static_cast<float>(i - 1), p.height / 2);
-  _sprite->runAction(GameAU::GameBlockAnimate("Balloon_%d.png", 12, kFrameSeconds, true, true));
+  _sprite->runAction(GameAU::GameBlockAnimate("Balloon_%d.png", 12, kBalloonFrameSeconds, true, true));
   addChild(_sprite);
 
   auto listener = engine::TouchListenerOneByOne::create();
@@ -97,7 +97,7 @@ void Balloon::burst() {
   MusicManager::playSound(EnumMusicType::qiqiu_boom_sound);
   std::weak_ptr<Balloon> weak = std::static_pointer_cast<Balloon>(shared_from_this());
   _sprite->runAction(engine::Sequence::create(
-      {GameAU::GameBlockAnimate("BalloonBoom_%d.png", 3, kFrameSeconds, false, true), engine::CallFunc::create([weak] {
+      {GameAU::GameBlockAnimate("BalloonBoom_%d.png", 3, kBalloonFrameSeconds, false, true), engine::CallFunc::create([weak] {
          auto self = weak.lock();
          if (!self) return;
          const GameDataTable data = BlockDataTransferFromNode(*self);

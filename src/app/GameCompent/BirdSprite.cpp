@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr engine::Seconds kFrameSeconds = 0.1;
+constexpr engine::Seconds kBirdFrameSeconds = 0.1;
 constexpr engine::Seconds kLegSeconds = 1;
 constexpr float kRise = 60;
 constexpr float kBob = 10;
@@ -56,7 +56,7 @@ void BirdSprite::initWithIndex(int i) {
 }
 
 void BirdSprite::perch(int frames) {
-  auto loop = GameAU::GameBlockAnimate("bird_%d.png", frames, kFrameSeconds, true, true);
+  auto loop = GameAU::GameBlockAnimate("bird_%d.png", frames, kBirdFrameSeconds, true, true);
   loop->setTag(kPerchTag);
   _sprite->runAction(loop);
 }
@@ -81,7 +81,7 @@ void BirdSprite::startCycle() {
 void BirdSprite::takeOff() {
   _sprite->stopActionByTag(kPerchTag);
   _isFly = true;
-  auto loop = GameAU::GameBlockAnimate("birdfly_%d.png", 4, kFrameSeconds, true, true);
+  auto loop = GameAU::GameBlockAnimate("birdfly_%d.png", 4, kBirdFrameSeconds, true, true);
   loop->setTag(kFlyTag);
   _sprite->runAction(loop);
 }
@@ -111,7 +111,7 @@ void BirdSprite::strike() {
   MusicManager::playSound(EnumMusicType::bird_hit_sound);
   std::weak_ptr<BirdSprite> weak = std::static_pointer_cast<BirdSprite>(shared_from_this());
   _sprite->runAction(engine::Sequence::create(
-      {GameAU::GameBlockAnimate("birdhit_%d.png", 3, kFrameSeconds, false, true), engine::CallFunc::create([weak] {
+      {GameAU::GameBlockAnimate("birdhit_%d.png", 3, kBirdFrameSeconds, false, true), engine::CallFunc::create([weak] {
          auto self = weak.lock();
          if (!self) return;
          const GameDataTable data = BlockDataTransferFromNode(*self);

@@ -20,8 +20,8 @@ namespace {
 
 constexpr engine::Seconds kBoltSeconds = 1.5;
 constexpr float kBoltReach = 0.8f;
-constexpr engine::Seconds kFrameSeconds = 0.1;
-constexpr int kFrames = 21;
+constexpr engine::Seconds kEmitterFrameSeconds = 0.1;
+constexpr int kEmitterFrames = 21;
 
 bool emitterLevelInPlay() {
   const auto& master = registry().gameMaster;
@@ -60,7 +60,7 @@ void DianliuSprite::initWithLine(const engine::Node& line) {
   _sprite->setName("powerEmitter");
   const engine::Size p = _sprite->getContentSize();
   _sprite->setPosition(x - size.width / 2 + p.width / 2, y + size.height / 2 - p.height / 2);
-  _sprite->runAction(GameAU::GameBlockAnimate("dianliu_%d.png", kFrames, kFrameSeconds, true, true));
+  _sprite->runAction(GameAU::GameBlockAnimate("dianliu_%d.png", kEmitterFrames, kEmitterFrameSeconds, true, true));
   addChild(_sprite);
 
   auto listener = engine::TouchListenerOneByOne::create();
@@ -104,7 +104,7 @@ void DianliuSprite::fire() {
   _dianliu = engine::Sprite::create("dianliu_1.png");
   _dianliu->setPosition(_sprite->getPosition());
   addChild(_dianliu, 1);
-  _dianliu->runAction(GameAU::GameBlockAnimate("dianliu_%d.png", kFrames, kFrameSeconds, true, true));
+  _dianliu->runAction(GameAU::GameBlockAnimate("dianliu_%d.png", kEmitterFrames, kEmitterFrameSeconds, true, true));
   std::weak_ptr<DianliuSprite> weak = std::static_pointer_cast<DianliuSprite>(shared_from_this());
   std::weak_ptr<engine::Sprite> bolt = _dianliu;
   _dianliu->runAction(engine::Sequence::create(

@@ -67,7 +67,7 @@ bool pillarsLevelInPlay() {
   return master && master->gameType == EnumGameRunType::Game_THROUGHBLOCK;
 }
 
-bool soundOn() { return engine::KeyValueStore::get().getBool("musicState", true); }
+bool pillarSoundOn() { return engine::KeyValueStore::get().getBool("musicState", true); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ bool GetBlockByNote::onTouchBegan(engine::Vec2 location) {
     if (!isIdleTimerRunning()) schedule(kIdleTimer, [this](engine::Seconds) { myupdate(); }, 1);
     time1 = 0;
     rune->setTexture("pillar_sel" + pictable[i] + ".png");
-    if (soundOn()) MusicManager::playSound(effecttable[i]);
+    if (pillarSoundOn()) MusicManager::playSound(effecttable[i]);
     audioSpread(c);
     storage[static_cast<size_t>(touchNum)] = i;
     ++touchNum;
@@ -179,7 +179,7 @@ bool GetBlockByNote::verdict() {
     }
     energyAction();
   }
-  if (!soundOn()) return false;
+  if (!pillarSoundOn()) return false;
   // The big triangle's melody stays silent when it cannot be paid for.
   if (storage != touchdata.back().notes)
     scheduleOnce(kFailTimer, [](engine::Seconds) { MusicManager::playSound(kFailSound); }, kLockSeconds);
@@ -188,7 +188,7 @@ bool GetBlockByNote::verdict() {
 
 void GetBlockByNote::myupdate() {
   if (++time1 < kIdleTicks) return;
-  if (soundOn()) MusicManager::playSound(kFailSound);
+  if (pillarSoundOn()) MusicManager::playSound(kFailSound);
   unschedule(kIdleTimer);
   touchNum = 0;
   time1 = 0;
