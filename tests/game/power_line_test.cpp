@@ -126,6 +126,26 @@ TEST_F(PowerLine, ABalloonRisesToTheLineAndTheNextBoltThereBurstsItIntoItsBlock)
   EXPECT_TRUE(all<Balloon>().empty());
 }
 
+TEST_F(PowerLine, OfTwoBalloonsTheBoltMeetsInOneFrameOnlyTheFirstMadeBursts) {
+  startLevel(3);
+  std::vector<Balloon*> balloons = all<Balloon>();
+  ASSERT_EQ(balloons.size(), 2u);
+  for (Balloon* b : balloons) tap(*b->_sprite);
+  game.app->advance(3.1);
+  ASSERT_TRUE(balloons[0]->_isFly);
+  ASSERT_TRUE(balloons[1]->_isFly);
+  // The second stands where the first does.
+  balloons[1]->_sprite->setPosition(balloons[0]->_sprite->getPosition());
+  fire();
+  ASSERT_TRUE(runUntil([&] { return played(EnumMusicType::qiqiu_boom_sound) > 0; }, kBoltSeconds));
+  EXPECT_EQ(played(EnumMusicType::qiqiu_boom_sound), 1u);
+  game.app->advance(kHitAndSparkleSeconds);
+  ASSERT_EQ(bag().size(), 1u);
+  EXPECT_EQ(bag()[0].blockIndex, 1);
+  ASSERT_EQ(all<Balloon>().size(), 1u);
+  EXPECT_EQ(all<Balloon>().front()->index, 2);
+}
+
 TEST_F(PowerLine, ABalloonTakesNoTapBeforeTheLevelIsInPlay) {
   ASSERT_TRUE(game.enterPlay(4, 3));
   ASSERT_FALSE(inPlay());
