@@ -21,6 +21,7 @@
 #include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
 #include "GameScript/ScriptHudState.h"
+#include "GameScript/ScriptStatePass.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -186,7 +187,7 @@ ordered_json walkerState() {
   if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Walk) state = "walk";
   if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Idle) state = "idle";
   return {{"x", walker->getPosition().x}, {"y", walker->getPosition().y}, {"state", state},
-          {"walking", walker->isWalking()}};
+          {"walking", walker->isWalking()}, {"costume", walker->gamePlayerType}};
 }
 
 ordered_json devicesState() {
@@ -371,6 +372,8 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["bag"] = bagState();
   s["road"] = roadState();
   s["walker"] = walkerState();
+  s["pass"] = booted ? buildPassState() : ordered_json(nullptr);
+  s["music"] = buildMusicState();
   s["hud"] = buildHudState();
   s["devices"] = devicesState();
   s["map"] = mapState();
