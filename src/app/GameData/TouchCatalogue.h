@@ -26,6 +26,9 @@ const TouchLevelTable& Touch1_3();
 const TouchLevelTable& Touch4_3();
 const TouchLevelTable& Touch4_5();
 const TouchLevelTable& Touch7_3();
+// The touchables the lamp toggles of 4-4 and 7-1 pay out (TouchCatalogueLamps.cpp).
+const TouchLevelTable& Touch4_4();
+const TouchLevelTable& Touch7_1();
 
 // The level keys the catalogue holds, in scene and level order.
 const std::vector<std::string>& touchCatalogueKeys();
