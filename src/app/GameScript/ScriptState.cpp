@@ -20,6 +20,7 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
+#include "GameScript/ScriptGuideState.h"
 #include "GameScript/ScriptHudState.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
@@ -372,6 +373,10 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["road"] = roadState();
   s["walker"] = walkerState();
   s["hud"] = buildHudState();
+  s["tutorial"] = buildTutorialState();
+  s["clues"] = buildCluesState();
+  s["squashCard"] = buildSquashCardState();
+  s["roadHint"] = buildRoadHintState();
   s["devices"] = devicesState();
   s["map"] = mapState();
   s["log"] = logState();
