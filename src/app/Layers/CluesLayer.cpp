@@ -16,7 +16,7 @@ namespace {
 constexpr engine::ZOrder kCluePictureZOrder = 2;
 constexpr const char* kLetterBackground = "letter_bg.png";
 
-engine::Vec2 screenCentre() {
+engine::Vec2 cluesScreenCentre() {
   const engine::Size size = engine::Director::get().getVisibleSize();
   return {size.width / 2, size.height / 2};
 }
@@ -42,7 +42,7 @@ void CluesLayer::addBackground(const std::string& background) {
   layer = engine::Layer::create();
   addChild(layer);
   spritebg = engine::Sprite::create(background);
-  spritebg->setPosition(screenCentre());
+  spritebg->setPosition(cluesScreenCentre());
   addChild(spritebg);
 }
 
@@ -50,7 +50,7 @@ void CluesLayer::initNewLayer(const std::string& background) {
   addBackground(background);
   refreshTheClues();
   _labelsprite = engine::Sprite::create(GameAU::numberedName("CluesBg_%d.png", getLevelNum(cluesStoredScene(), cluesStoredLevel())));
-  _labelsprite->setPosition(screenCentre());
+  _labelsprite->setPosition(cluesScreenCentre());
   addChild(_labelsprite);
   addCloseButton(background);
   addSwallowingListener();
@@ -60,7 +60,7 @@ void CluesLayer::initSpecial(const std::string& background) {
   addBackground(background);
   _labelsprite = engine::Sprite::create("Clues" + std::to_string(cluesStoredScene()) + "_" +
                                         std::to_string(cluesStoredLevel()) + ".png");
-  _labelsprite->setPosition(screenCentre());
+  _labelsprite->setPosition(cluesScreenCentre());
   addChild(_labelsprite);
   addCloseButton(background);
   addSwallowingListener();
@@ -72,7 +72,7 @@ void CluesLayer::refreshTheClues() {
   const int levelnum = getLevelNum(cluesStoredScene(), cluesStoredLevel());
   for (int clue : scene->curCluesSpriteTableIndex) {
     auto picture = engine::Sprite::create("Clues_" + std::to_string(levelnum) + "_" + std::to_string(clue) + ".png");
-    picture->setPosition(screenCentre());
+    picture->setPosition(cluesScreenCentre());
     addChild(picture, kCluePictureZOrder);
   }
 }
@@ -91,7 +91,7 @@ void CluesLayer::addCloseButton(const std::string& background) {
   _closeButton->setPosition(bg.width / 2 - insetX - button.width / 2, bg.height / 2 - insetY - button.height / 2);
   if (letter) _closeButton->setScale(1.5f);
   auto menu = engine::Menu::create({_closeButton});
-  menu->setPosition(screenCentre());
+  menu->setPosition(cluesScreenCentre());
   addChild(menu);
 }
 

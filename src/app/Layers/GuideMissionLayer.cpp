@@ -36,7 +36,7 @@ constexpr engine::ZOrder kTutorialZOrder = 999998;
 constexpr engine::ZOrder kPointerZOrder = 100001;
 constexpr engine::ZOrder kTutorialCluesZOrder = 100000;
 constexpr engine::ZOrder kTipPanelZOrder = 11;
-constexpr engine::ZOrder kPageZOrder = 100;
+constexpr engine::ZOrder kTutorialPageZOrder = 100;
 constexpr float kVeilAlpha = 0.5f;
 constexpr float kTipScale = 1.5f;
 constexpr float kDragMinimum = 40;
@@ -326,7 +326,7 @@ bool GuideMissionLayer::onTouchBegan(engine::Vec2 location) {
       auto page = engine::Sprite::create("shujia1_1.png");
       const float shelfTop = shelf->getPositionY() + shelf->getContentSize().height / 2;
       page->setPosition(shelf->getPositionX(), shelfTop - page->getContentSize().height / 2);
-      screen->addChild(page, kPageZOrder);
+      screen->addChild(page, kTutorialPageZOrder);
       page->runAction(engine::Sequence::create(
           {GameAU::GameBlockAnimate("shujia1_%d.png", 19, 0.1, false, false), engine::RemoveSelf::create()}));
     }
@@ -444,7 +444,8 @@ void GuideMissionLayer::startBlockMoveCheck() {
 
 void GuideMissionLayer::cancelBlockMoveCheck() {
   if (missionScheduleID == 0) return;
-  engine::Director::get().scheduler().unschedule(missionScheduleID);
+  // The tutorial may go with the play scene as the game shuts down.
+  if (engine::Director* director = engine::Director::instanceIfAny()) director->scheduler().unschedule(missionScheduleID);
   missionScheduleID = 0;
 }
 

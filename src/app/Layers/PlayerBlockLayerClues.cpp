@@ -20,7 +20,7 @@ constexpr engine::ZOrder kCluesTapZOrder = 999999999999;
 constexpr int kMailboxFrames = 9;
 constexpr int kPageFrames = 19;
 constexpr engine::Seconds kClueFrameSeconds = 0.1;
-constexpr engine::ZOrder kPageZOrder = 100;
+constexpr engine::ZOrder kShelfPageZOrder = 100;
 
 // A bookshelf's page is turning.
 struct BookshelfState : engine::NodeExtra {
@@ -59,7 +59,7 @@ void turnPage(const engine::Ptr<engine::Node>& shelf, const char* frames) {
   auto page = engine::Sprite::create(GameAU::numberedName(frames, 1));
   const float shelfTop = shelf->getPositionY() + shelf->getContentSize().height / 2;
   page->setPosition(shelf->getPositionX(), shelfTop - page->getContentSize().height / 2);
-  screen->addChild(page, kPageZOrder);
+  screen->addChild(page, kShelfPageZOrder);
   setPageTurning(*shelf, true);
   engine::WeakPtr<engine::Node> weakShelf = shelf;
   page->runAction(engine::Sequence::create({GameAU::GameBlockAnimate(frames, kPageFrames, kClueFrameSeconds, false, false),
