@@ -135,8 +135,11 @@ TEST_F(Tutorial, ASecondTouchDuringAFindsWaitCollectsNothingAndMovesNothingOn) {
   game.app->touchDown(at);
   game.app->touchUp(at);
   game.app->step(1);
-  // The found block's flight takes every touch; the tutorial's own guard is tested by a
-  // touch that reaches it directly.
+  // The found block's flight takes every touch while it flies; without it the second
+  // touch reaches the tutorial, whose touchable is collected already.
+  engine::Ptr<engine::Node> lock = registry().gameScene->getChildByName("foundBlockTouchLock");
+  ASSERT_TRUE(lock);
+  lock->removeFromParent();
   game.app->touchDown(at);
   game.app->touchUp(at);
   game.app->advance(3.2);
@@ -150,6 +153,9 @@ TEST_F(Tutorial, TakingAnEntryIsNeededToMoveOnAndTheDragNeedsFortyPixels) {
   // A block already in hand: the bag takes nothing at the hole and the step waits.
   BlockBagLayer& bag = *registry().blockbaglayer;
   ASSERT_TRUE(bag.isTouchRect(hole()));
+  tap(hole());
+  EXPECT_EQ(tutorial()._idx, 9);
+  EXPECT_TRUE(tutorial()._tujianlayer->isVisible());
   registry().blockbaglayer->returnTheBlock();
   registry().playerBlock->touchNode->removeFromParent();
   registry().playerBlock->touchNode = nullptr;
