@@ -9,7 +9,7 @@
 #include <ctime>
 #include <system_error>
 
-#include <SDL_image.h>
+#include "SdlLibraries.h"
 
 #include "engine/sdl/SdlRenderDevice.h"
 
@@ -70,6 +70,10 @@ bool DesktopApp::open() {
   const char* envDriver = std::getenv("SDL_VIDEODRIVER");
   if (options_.offscreen && (!envDriver || !*envDriver))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // A hidden window needs no GPU to show its pixels: without this SDL backs the window's
+  // surface with an OpenGL context, which on a machine without a GPU is Mesa's CPU
+  // rasteriser and its threads, ten times the work of the drawing itself.
+  if (options_.offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Mouse and finger are handled separately; no synthetic copies of either.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -258,9 +262,11 @@ void DesktopApp::setFullscreen(bool on) {
 
 bool DesktopApp::setWindowIcon(const std::filesystem::path& file) {
   if (!window_) return false;
-  SDL_Surface* icon = IMG_Load(file.string().c_str());
+  const detail::ImageLibrary* img = detail::imageLibrary();
+  SDL_Surface* icon = img ? img->Load(file.string().c_str()) : nullptr;
   if (!icon) {
-    std::fprintf(stderr, "no window icon from %s: %s\n", file.string().c_str(), IMG_GetError());
+    std::fprintf(stderr, "no window icon from %s: %s\n", file.string().c_str(),
+                 img ? SDL_GetError() : "SDL_image cannot be opened");
     return false;
   }
   SDL_SetWindowIcon(window_, icon);
@@ -411,6 +417,8 @@ void DesktopApp::renderFrame() {
   if (hooks_.draw) hooks_.draw(*device_);
   device_->endFrame();
   SDL_RenderPresent(renderer_);
+  // What has loaded meanwhile is made ready in the rest of the frame's time.
+  device_->prepareQueued(kPrepareBudgetMs);
 }
 
 bool DesktopApp::loopOnce(int64_t elapsedNs, int waitMs) {

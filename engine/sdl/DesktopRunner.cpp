@@ -1,7 +1,7 @@
 #include "engine/sdl/DesktopRunner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "SdlLibraries.h"
 
 #include <memory>
 
@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/host/HostActivity.h"
 #include "engine/res/FileUtils.h"
+#include "engine/sdl/SdlRenderDevice.h"
 #include "engine/host/PimVideo.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/res/TextureCache.h"
@@ -84,7 +85,8 @@ DesktopRunner::~DesktopRunner() {
   if (opened_) KeyValueStore::get().flush();
   context_.audio().setDevice(nullptr);
   context_.textures().setImageDecoder(nullptr);
-  IMG_Quit();
+  context_.textures().setLoadHook(nullptr);
+  detail::quitImageLibrary();
 }
 
 bool DesktopRunner::open() {
@@ -100,11 +102,13 @@ bool DesktopRunner::open() {
   host::PimVideo::setVideoSeconds(2);
   host::PimVideo::setSkippable(true);
   host::HostActivity::setShowsCards(true);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TextureCache::get().setImageDecoder(std::make_shared<SdlImageDecoder>());
+  if (SdlRenderDevice* device = app_.device())
+    TextureCache::get().setLoadHook([device](const Ptr<Texture>& t) { device->queuePreparation(t); });
   Audio::get().setDevice(std::make_unique<SdlAudioDevice>(options_.mute));
   const std::string& icon = context_.settings().windowIcon;
-  if (!icon.empty() && FileUtils::isSafeName(icon))
+  // A hidden window shows no icon; reading one would open SDL_image at start-up.
+  if (!options_.offscreen && !icon.empty() && FileUtils::isSafeName(icon))
     app_.setWindowIcon(FileUtils::get().resourceRoot() / icon);
   app_.setScreenshotFolder(KeyValueStore::get().saveFolder().empty()
                                ? KeyValueStore::defaultSaveFolder()

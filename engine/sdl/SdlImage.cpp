@@ -1,7 +1,7 @@
 #include "engine/sdl/SdlImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "SdlLibraries.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -89,19 +89,21 @@ std::optional<Image> SdlImageDecoder::decode(const std::filesystem::path& file) 
 }
 
 std::optional<Image> SdlImageDecoder::decodeNow(const std::filesystem::path& file) {
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  const detail::ImageLibrary* img = detail::imageLibrary();
+  if (!img) return std::nullopt;
+  SDL_Surface* loaded = img->Load(file.string().c_str());
   if (!loaded) return std::nullopt;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) return std::nullopt;
-  Image img(rgba->w, rgba->h);
+  Image out(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(img.row(y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+    std::memcpy(out.row(y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  return img;
+  return out;
 }
 
 Image renderOffscreen(int w, int h, const std::function<void(RenderDevice&)>& draw) {
@@ -147,8 +149,9 @@ bool writePng(const Image& image, const std::filesystem::path& file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::filesystem::path tmp = file;
   tmp += ".tmp";
-  bool ok = IMG_SavePNG(s, tmp.string().c_str()) == 0;
-  std::string why = ok ? "" : IMG_GetError();
+  const detail::ImageLibrary* img = detail::imageLibrary();
+  bool ok = img && img->SavePNG(s, tmp.string().c_str()) == 0;
+  std::string why = ok ? "" : img ? SDL_GetError() : "SDL_image cannot be opened";
   SDL_FreeSurface(s);
   if (ok) {
     std::filesystem::rename(tmp, file, ec);

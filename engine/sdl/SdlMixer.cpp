@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/sdl/Blip.h"
+#include "SdlLibraries.h"
 
 namespace engine::sdl {
 
@@ -45,78 +45,90 @@ bool hasAlsaPlaybackDevice(const std::filesystem::path& folder) {
   return false;
 }
 
-SdlMixer::SdlMixer(bool mute) {
-  if (mute) return;
+SdlMixer::SdlMixer(bool mute) : mute_(mute) {}
+
+bool SdlMixer::hasDevice() { return ensureOpen(); }
+
+bool SdlMixer::ensureOpen() {
+  // Opened at the first sound rather than at start-up: SDL_mixer and a sound device
+  // cost the start of a game that may be muted, or never play anything.
+  if (tried_) return open_;
+  tried_ = true;
+  if (mute_) return false;
   if (!soundMayExist()) {
     std::fprintf(stderr, "no sound device found; playing silently\n");
-    return;
+    return false;
   }
+  mix_ = detail::mixerLibrary();
+  if (!mix_) return false;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "no sound device (%s); playing silently\n", SDL_GetError());
-      return;
+      return false;
     }
     ownsAudioSubsystem_ = true;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::fprintf(stderr, "no sound device (%s); playing silently\n", Mix_GetError());
-    Mix_Quit();
+  mix_->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "no sound device (%s); playing silently\n", SDL_GetError());
+    mix_->Quit();
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsAudioSubsystem_ = false;
-    return;
+    return false;
   }
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0) frequency_ = freq;
-  Mix_AllocateChannels(16);
+  if (mix_->QuerySpec(&freq, &format, &channels) && freq > 0) frequency_ = freq;
+  mix_->AllocateChannels(16);
   open_ = true;
   setMusicVolume(musicVolume_);
+  return true;
 }
 
 SdlMixer::~SdlMixer() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
+  mix_->HaltChannel(-1);
+  mix_->HaltMusic();
+  if (music_) mix_->FreeMusic(music_);
   for (auto& [name, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  Mix_Quit();
+    if (chunk) mix_->FreeChunk(chunk);
+  mix_->CloseAudio();
+  mix_->Quit();
   if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlMixer::playMusic(std::string_view name, const std::optional<std::filesystem::path>& file,
                          bool loop) {
-  if (!open_) return;
+  if (!open_ && !file) return;  // missing music is silent; the caller logs it
+  if (!ensureOpen()) return;
   stopMusic();
-  if (!file) return;  // missing music is silent; the caller logs it
-  music_ = Mix_LoadMUS(file->string().c_str());
+  if (!file) return;
+  music_ = mix_->LoadMUS(file->string().c_str());
   if (!music_) {
     Log::once("music-undecodable:" + std::string(name),
-              "cannot play music " + file->string() + ": " + Mix_GetError());
+              "cannot play music " + file->string() + ": " + SDL_GetError());
     return;
   }
-  Mix_PlayMusic(music_, loop ? -1 : 1);
+  mix_->PlayMusic(music_, loop ? -1 : 1);
   setMusicVolume(musicVolume_);
 }
 
 void SdlMixer::pauseMusic() {
-  if (open_ && music_) Mix_PauseMusic();
+  if (open_ && music_) mix_->PauseMusic();
 }
 void SdlMixer::resumeMusic() {
-  if (open_ && music_) Mix_ResumeMusic();
+  if (open_ && music_) mix_->ResumeMusic();
 }
 void SdlMixer::stopMusic() {
   if (!open_) return;
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
+  mix_->HaltMusic();
+  if (music_) mix_->FreeMusic(music_);
   music_ = nullptr;
 }
 
 void SdlMixer::setMusicVolume(float v) {
   musicVolume_ = std::clamp(v, 0.0f, 1.0f);
-  if (open_) Mix_VolumeMusic(static_cast<int>(musicVolume_ * MIX_MAX_VOLUME + 0.5f));
+  if (open_) mix_->VolumeMusic(static_cast<int>(musicVolume_ * MIX_MAX_VOLUME + 0.5f));
 }
 
 Mix_Chunk* SdlMixer::chunkFor(std::string_view name,
@@ -124,15 +136,15 @@ Mix_Chunk* SdlMixer::chunkFor(std::string_view name,
   if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
   Mix_Chunk* chunk = nullptr;
   if (file) {
-    chunk = Mix_LoadWAV(file->string().c_str());
+    chunk = mix_->LoadWAV_RW(SDL_RWFromFile(file->string().c_str(), "rb"), 1);
     if (!chunk)
       Log::once("effect-undecodable:" + std::string(name),
-                "cannot play effect " + file->string() + ": " + Mix_GetError());
+                "cannot play effect " + file->string() + ": " + SDL_GetError());
   }
   if (!chunk) {
     std::vector<uint8_t> wav = makeBlipWav(name, frequency_);
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    if (rw) chunk = Mix_LoadWAV_RW(rw, 1);  // decodes into its own buffer
+    if (rw) chunk = mix_->LoadWAV_RW(rw, 1);  // decodes into its own buffer
   }
   chunks_.emplace(std::string(name), chunk);
   return chunk;
@@ -140,8 +152,8 @@ Mix_Chunk* SdlMixer::chunkFor(std::string_view name,
 
 void SdlMixer::playEffect(std::string_view name,
                           const std::optional<std::filesystem::path>& file) {
-  if (!open_) return;
-  if (Mix_Chunk* c = chunkFor(name, file)) Mix_PlayChannel(-1, c, 0);
+  if (!ensureOpen()) return;
+  if (Mix_Chunk* c = chunkFor(name, file)) mix_->PlayChannelTimed(-1, c, 0, -1);
 }
 
 void SdlMixer::preloadEffect(std::string_view name,
@@ -150,7 +162,7 @@ void SdlMixer::preloadEffect(std::string_view name,
 }
 
 void SdlMixer::stopAllEffects() {
-  if (open_) Mix_HaltChannel(-1);
+  if (open_) mix_->HaltChannel(-1);
 }
 
 }  // namespace engine::sdl

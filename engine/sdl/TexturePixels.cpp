@@ -12,4 +12,13 @@ TexturePixels pixelsOf(const Texture& t) {
   return p;
 }
 
+TexturePixels keyOf(const Texture& t) {
+  TexturePixels p;
+  p.id = t.id();
+  p.revision = t.revision();
+  return p;
+}
+
+void releaseUploadedPixels(const Texture& t) { t.releasePaintedPixels(); }
+
 }  // namespace engine::sdl::detail

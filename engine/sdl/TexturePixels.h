@@ -20,5 +20,9 @@ struct TexturePixels {
 };
 
 TexturePixels pixelsOf(const Texture& t);
+// The id and revision alone, without painting a placeholder.
+TexturePixels keyOf(const Texture& t);
+// Once uploaded, a placeholder's CPU pixels are not needed (they can be painted again).
+void releaseUploadedPixels(const Texture& t);
 
 }  // namespace engine::sdl::detail

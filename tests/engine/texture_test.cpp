@@ -55,6 +55,20 @@ TEST_F(Resources, SyncRequestsNeverFailAndShareOneTexture) {
   EXPECT_TRUE(a->isPainted());
 }
 
+TEST_F(Resources, TheLoadHookSeesEachPictureOnceAsItLoadsBeforeItsRequesterDoes) {
+  auto& cache = TextureCache::get();
+  std::vector<std::string> loaded;
+  cache.setLoadHook([&](const Ptr<Texture>& t) { loaded.push_back(t->name()); });
+  cache.addImage("wide_go.png");
+  cache.addImage("wide_go.png");
+  size_t seenBeforeCompletion = 0;
+  cache.addImageAsync("other.png", [&](Ptr<Texture>) { seenBeforeCompletion = loaded.size(); });
+  app().step(2);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"wide_go.png", "other.png"}));
+  EXPECT_EQ(seenBeforeCompletion, 2u);
+  cache.setLoadHook(nullptr);
+}
+
 TEST_F(Resources, AsyncCompletesOncePerRequestInOrderInALaterFrame) {
   auto& cache = TextureCache::get();
   write("real.png", "not really a png");

@@ -107,6 +107,15 @@ TEST(SdlRenderDevice, QuadsLandTurnAndMirrorLikeTheDesignSays) {
        {{105, 40, kRed}, {105, 20, kBlue}, {118, 40, kGreen}, {125, 30, kBlack}}},
       {"turned 180", Affine::translate(150, 60) * Affine::rotate(180), false, false,
        {{140, 55, kRed}, {120, 55, kBlue}, {140, 42, kGreen}}},
+      // 270 degrees clockwise: local x runs up the screen.
+      {"turned 270", Affine::translate(100, 10) * Affine::rotate(270), false, false,
+       {{95, 20, kRed}, {95, 40, kBlue}, {82, 20, kGreen}, {75, 30, kBlack}}},
+      {"turned 90 and flipped x", Affine::translate(100, 50) * Affine::rotate(90), true, false,
+       {{105, 40, kBlue}, {105, 20, kRed}, {118, 40, kGreen}}},
+      {"turned 90 and flipped y", Affine::translate(100, 50) * Affine::rotate(90), false, true,
+       {{102, 40, kGreen}, {115, 40, kRed}, {115, 20, kBlue}}},
+      {"flipped both ways", Affine::translate(10, 10), true, true,
+       {{20, 12, kGreen}, {20, 25, kBlue}, {40, 25, kRed}}},
       // A negative y scale mirrors through the transform instead of the flip flag.
       {"mirrored by scale", Affine::translate(10, 90) * Affine::scale(1, -1), false, false,
        {{20, 85, kRed}, {40, 85, kBlue}, {20, 72, kGreen}}},
@@ -123,8 +132,31 @@ TEST(SdlRenderDevice, QuadsLandTurnAndMirrorLikeTheDesignSays) {
     });
     expectPixels(s, c.probes, c.what);
     EXPECT_EQ(s.stats.copies, 1u) << c.what << ": rotate-only quads take the fast path";
+    EXPECT_EQ(s.stats.turnedCopies, 0u) << c.what << ": quarter turns are plain copies";
     EXPECT_EQ(s.stats.geometries, 0u) << c.what;
   }
+}
+
+TEST(SdlRenderDevice, TurnedFramesOfASheetShowTheirOwnPixelsAndOddAnglesStillTurn) {
+  // A sheet of two 20 x 20 frames side by side: the right one is the probe's blue half
+  // with its green band. Turned a quarter, only that frame shows.
+  auto t = probeTexture();
+  Surface s(200, 100);
+  s.draw(Size(200, 100), [&](sdl::SdlRenderDevice& d) {
+    TextureQuad q = quad(t, Affine::translate(100, 50) * Affine::rotate(90));
+    q.source = Rect(20, 0, 20, 20);
+    q.size = Size(20, 20);
+    d.drawQuad(q);
+  });
+  // Turned clockwise, the band (the frame's top) lies on the right.
+  expectPixels(s, {{105, 40, kBlue}, {118, 40, kGreen}, {105, 20, kBlack}}, "frame turned 90");
+  EXPECT_EQ(s.stats.turnedCopies, 0u);
+
+  s.draw(Size(200, 100), [&](sdl::SdlRenderDevice& d) {
+    d.drawQuad(quad(t, Affine::translate(100, 50) * Affine::rotate(30)));
+  });
+  EXPECT_EQ(s.stats.copies, 1u);
+  EXPECT_EQ(s.stats.turnedCopies, 1u) << "an angle off the quarters turns on the copy";
 }
 
 TEST(SdlRenderDevice, ShearedQuadsGoThroughGeometry) {
@@ -177,6 +209,28 @@ TEST(SdlRenderDevice, TintOpacityBlendsAndPolygonsFill) {
   expectPixels(s, {{75, 25, kRed}, {110, 20, kYellow}, {180, 80, kBlack}}, "tint and fill");
 }
 
+TEST(SdlRenderDevice, AShapeRedrawnElsewhereOrChangedFillsItsNewOutline) {
+  Surface s(200, 100);
+  sdl::SdlRenderDevice d(s.r, Size(200, 100));
+  const std::vector<std::vector<Vec2>> outlines = {
+      {{100, 10}, {190, 10}, {100, 90}},  // lower left half of a box
+      {{100, 10}, {190, 10}, {190, 90}},  // lower right half: two points shared
+      {{100, 10}, {190, 10}, {100, 90}},  // the first again
+  };
+  const std::initializer_list<Probe> probes[] = {
+      {{110, 80, kYellow}, {180, 80, kBlack}},
+      {{110, 80, kBlack}, {180, 80, kYellow}},
+      {{110, 80, kYellow}, {180, 80, kBlack}},
+  };
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    d.beginFrame();
+    d.fillPolygon(outlines[i], kYellow, BlendFunc::normal());
+    d.endFrame();
+    SDL_RenderFlush(s.r);
+    expectPixels(s, probes[i], ("outline " + std::to_string(i)).c_str());
+  }
+}
+
 TEST(SdlRenderDevice, TheViewportScalesAndLetterboxes) {
   auto t = solid(kRed);
   // Design 200 x 100 shown at scale 2 in a 440 x 220 target with 20 px bars left and right
@@ -208,6 +262,69 @@ TEST(SdlRenderDevice, RedrawnPicturesUploadOnceAndChangedOnesAgain) {
   d.endFrame();
   EXPECT_EQ(d.stats().uploads, 2u);
   EXPECT_EQ(d.cachedTextureCount(), 1u);
+  // The new pixels show (written into the texture it had).
+  Surface big(50, 50);
+  sdl::SdlRenderDevice d2(big.r, Size(50, 50));
+  auto veil = Texture::dynamic("veil2", 10, 10);
+  for (Color4B c : {kRed, kBlue}) {
+    Image& img = veil->editImage();
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) img.set(x, y, c);
+    d2.beginFrame();
+    d2.drawQuad(quad(veil, Affine::translate(0, 0)));
+    d2.endFrame();
+    SDL_RenderFlush(big.r);
+    EXPECT_EQ(str(big.px(5, 5)), str(c));
+  }
+}
+
+TEST(SdlRenderDevice, APlaceholdersPixelsGoOnceUploadedAndComeBackTheSame) {
+  PlaceholderSpec spec;
+  spec.name = "crate.png";
+  spec.size = Size(24, 24);
+  spec.style = "crate";
+  auto t = Texture::placeholder(spec);
+  const uint64_t painted = t->image().hash();
+  Surface s(50, 50);
+  sdl::SdlRenderDevice d(s.r, Size(50, 50));
+  for (int frame = 0; frame < 3; ++frame) {
+    d.beginFrame();
+    d.drawQuad(quad(t, Affine::translate(10, 10)));
+    d.endFrame();
+    EXPECT_FALSE(t->isPainted()) << "frame " << frame << ": drawn from the upload alone";
+  }
+  EXPECT_EQ(d.stats().uploads, 1u);
+  EXPECT_EQ(t->image().hash(), painted);
+  // A program's own pixels are never let go.
+  auto dyn = Texture::dynamic("veil", 8, 8);
+  d.beginFrame();
+  d.drawQuad(quad(dyn, Affine::translate(0, 0)));
+  d.endFrame();
+  EXPECT_TRUE(dyn->isPainted());
+}
+
+TEST(SdlRenderDevice, QueuedPicturesAreReadyBeforeTheirFirstDrawAndGoneOnesAreSkipped) {
+  PlaceholderSpec spec;
+  spec.name = "bush.png";
+  spec.size = Size(20, 20);
+  spec.style = "bush";
+  auto kept = Texture::placeholder(spec);
+  auto dropped = Texture::placeholder(spec);
+  Surface s(50, 50);
+  sdl::SdlRenderDevice d(s.r, Size(50, 50));
+  d.queuePreparation(kept);
+  d.queuePreparation(dropped);
+  dropped.reset();
+  EXPECT_FALSE(d.prepareQueued(-1));
+  EXPECT_EQ(d.stats().uploads, 1u) << "only the picture still held";
+  EXPECT_FALSE(kept->isPainted()) << "its pixels went with the upload";
+  d.beginFrame();
+  d.drawQuad(quad(kept, Affine::translate(10, 10)));
+  d.endFrame();
+  EXPECT_EQ(d.stats().uploads, 1u) << "the first draw finds it ready";
+  // A zero budget still leaves the rest for later frames.
+  d.queuePreparation(Texture::dynamic("late", 4, 4));
+  EXPECT_TRUE(d.prepareQueued(0));
 }
 
 }  // namespace

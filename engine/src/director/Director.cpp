@@ -181,13 +181,13 @@ void Director::wireEngineModules() {
 
 uint64_t Director::addPhaseHook(FramePhase phase, PhaseHook fn) {
   uint64_t id = nextHookId_++;
-  hooks_.push_back(Hook{id, phase, std::move(fn)});
+  hooks_.push_back(Hook{id, phase, fn ? std::make_shared<PhaseHook>(std::move(fn)) : nullptr});
   return id;
 }
 
 void Director::removePhaseHook(uint64_t id) {
   for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+    if (h.id == id) h.fn.reset();
 }
 
 void Director::runHooks(FramePhase phase, Nanos dt) {
@@ -196,8 +196,8 @@ void Director::runHooks(FramePhase phase, Nanos dt) {
   size_t n = hooks_.size();
   for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    PhaseHook fn = hooks_[i].fn;  // a hook may remove itself
-    fn(dt);
+    std::shared_ptr<PhaseHook> fn = hooks_[i].fn;  // a hook may remove itself
+    (*fn)(dt);
   }
 }
 

@@ -66,6 +66,12 @@ const Image& Texture::image() const {
   return image_;
 }
 
+void Texture::releasePaintedPixels() const {
+  if (!isPlaceholder() || !spec_ || !painted_) return;
+  image_ = Image();
+  painted_ = false;
+}
+
 Image& Texture::editImage() {
   image();
   markChanged();

@@ -40,6 +40,7 @@ Ptr<Texture> TextureCache::addImage(std::string_view name) {
   if (it != textures_.end()) return it->second;
   std::string key(name);
   Ptr<Texture> t = load(key);
+  if (loadHook_) loadHook_(t);
   textures_.emplace(std::move(key), t);
   return t;
 }

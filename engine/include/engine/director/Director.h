@@ -137,7 +137,9 @@ class Director {
   struct Hook {
     uint64_t id;
     FramePhase phase;
-    PhaseHook fn;
+    // Shared, so that the frame can hold a hook through its call (a hook may remove
+    // itself) without copying the function and what it captured.
+    std::shared_ptr<PhaseHook> fn;
   };
   std::vector<Hook> hooks_;
   uint64_t nextHookId_ = 1;

@@ -42,6 +42,9 @@ class Texture {
   // The pixels, painted on first use.
   const Image& image() const;
   bool isPainted() const { return painted_; }
+  // Lets a placeholder's pixels go once a back end holds its own copy; they are painted
+  // again, the same, if asked for. Other pictures keep theirs.
+  void releasePaintedPixels() const;
   // Writable pixels of a dynamic texture; marks it changed.
   Image& editImage();
   // Bumps the revision so back ends re-upload their copy.

@@ -45,6 +45,11 @@ class TextureCache {
   void setAsyncBudget(int perFrame) { budget_ = perFrame; }
   int asyncBudget() const { return budget_; }
 
+  // Called with each picture as it loads (under a loading screen, or while a scene is
+  // built), so that a back end that draws can paint and upload it ahead of the first
+  // frame that shows it. Headless runs set none and pay for sizes only.
+  void setLoadHook(std::function<void(const Ptr<Texture>&)> hook) { loadHook_ = std::move(hook); }
+
   // The cached texture, or nullptr when the name was never loaded (or was removed).
   Ptr<Texture> getTextureForKey(std::string_view name) const;
   // Drops the entries nothing but the cache holds.
@@ -73,6 +78,7 @@ class TextureCache {
   Ptr<ImageDecoder> decoder_;
   int latency_ = 1;
   int budget_ = 0;
+  std::function<void(const Ptr<Texture>&)> loadHook_;
   uint64_t lastPumpedFrame_ = 0;
   bool pumping_ = false;
   bool pumpedOnce_ = false;

@@ -79,6 +79,8 @@ bool hangupRequested();
 class DesktopApp {
  public:
   static constexpr int kDesignWidth = 1334;
+  // Time after each present spent painting and uploading pictures that have loaded.
+  static constexpr double kPrepareBudgetMs = 4.0;
 
   // title: the window's title (the application names it).
   DesktopApp(DesktopOptions options, DesktopHooks hooks, std::string title = {});
@@ -97,6 +99,8 @@ class DesktopApp {
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // The window's drawing device, once open.
+  SdlRenderDevice* device() const { return device_.get(); }
   const std::string& videoDriver() const { return driver_; }
   const std::string& rendererName() const { return rendererName_; }
 

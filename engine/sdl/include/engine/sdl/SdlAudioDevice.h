@@ -10,7 +10,7 @@ namespace engine::sdl {
 class SdlAudioDevice : public AudioDevice {
  public:
   explicit SdlAudioDevice(bool mute);
-  bool hasDevice() const { return mixer_.hasDevice(); }
+  bool hasDevice() { return mixer_.hasDevice(); }
 
   void playMusic(std::string_view file, bool loop, bool found, float volume) override;
   void pauseMusic() override { mixer_.pauseMusic(); }

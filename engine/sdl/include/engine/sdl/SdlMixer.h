@@ -12,20 +12,24 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine::sdl {
+namespace detail {
+struct MixerLibrary;
+}
 
 // Whether an ALSA device folder (/dev/snd) holds a playback device.
 bool hasAlsaPlaybackDevice(const std::filesystem::path& folder);
 
 class SdlMixer {
  public:
-  // Opens the audio subsystem and a mixer device unless muted. A failure prints one
-  // console line and leaves the mixer silent.
+  // The audio subsystem and a mixer device are opened at the first sound (or the first
+  // hasDevice), unless muted. A failure prints one console line and leaves the mixer
+  // silent.
   explicit SdlMixer(bool mute);
   ~SdlMixer();
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
 
-  bool hasDevice() const { return open_; }
+  bool hasDevice();
 
   // `file` is the resolved path, or nullopt when the name was not found.
   void playMusic(std::string_view name, const std::optional<std::filesystem::path>& file,
@@ -41,7 +45,12 @@ class SdlMixer {
  private:
   Mix_Chunk* chunkFor(std::string_view name, const std::optional<std::filesystem::path>& file);
 
+  bool ensureOpen();
+
+  bool mute_ = false;
+  bool tried_ = false;
   bool open_ = false;
+  const detail::MixerLibrary* mix_ = nullptr;
   bool ownsAudioSubsystem_ = false;
   int frequency_ = 22050;
   Mix_Music* music_ = nullptr;
