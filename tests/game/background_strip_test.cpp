@@ -358,7 +358,7 @@ TEST_F(BackgroundStripTest, TheScanFilesEachMarkedChildIntoItsListAndTheDropTake
   EXPECT_EQ(names(l.LightControl), V{"Control1"});
   EXPECT_EQ(names(l.TouchLight), V{"Light1_2_1"});
   EXPECT_EQ(names(l.MagicTable), V{"stone"});
-  EXPECT_EQ(names(l.JiguanPicture), V{"gate"});
+  EXPECT_TRUE(l.JiguanPicture.empty()) << "a switch picture comes from a play screen only";
   EXPECT_EQ(names(l.SpecialTishi), (V{"xue1", "Min1"}));
   EXPECT_EQ(names(l.LiheTable), V{"box"});
   EXPECT_TRUE(l.ChirsTable.empty());
@@ -427,6 +427,9 @@ TEST_F(BackgroundStripTest, EveryTextTheLayoutCheckerAcceptsIsOneTheScanFiles) {
       EXPECT_TRUE(l.PowerBall);
     } else if (text == "isChirs") {
       EXPECT_TRUE(sink.contains(nodeName(text)));
+    } else if (text == "isSpecial") {
+      // Filed from the screen of the level in play only (the switch-picture test).
+      EXPECT_EQ(std::find(filed.begin(), filed.end(), nodeName(text)), filed.end());
     } else {
       EXPECT_NE(std::find(filed.begin(), filed.end(), nodeName(text)), filed.end());
     }
@@ -458,6 +461,37 @@ TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
   EXPECT_TRUE(sink.contains("Touch500_1_2"));
   EXPECT_FALSE(sink.contains("Touch500_1_3"));
   EXPECT_TRUE(host().lists.ChirsTable.empty());
+}
+
+// The switch pictures of a cemetery level are those of the screen it is played on, in
+// layout order: a picture on the screen before or after it would take another switch's
+// index.
+TEST_F(BackgroundStripTest, SwitchPicturesAreFiledFromTheLevelsPlayScreenOnly) {
+  engine::LayoutLoader::addProvider([](std::string_view name) -> std::optional<nlohmann::json> {
+    const std::string prefix = "WalkinglayerB1000-";
+    const std::string n(name);
+    if (n.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::string screen = n.substr(prefix.size());
+    nlohmann::json nodes = nlohmann::json::array();
+    for (const char* which : {"a", "b"})
+      nodes.push_back({{"name", "gate" + screen + which}, {"type", "node"}, {"userData", "isSpecial"}});
+    return nlohmann::json{{"size", {1334, 750}}, {"nodes", nodes}};
+  });
+  enter(1000, 1);
+  auto walking = strip("WalkinglayerB");
+  ASSERT_TRUE(walking);
+  const auto pictures = [&] {
+    std::vector<std::string> out;
+    const auto& list = host().lists.JiguanPicture;
+    for (int i = list.first(); i <= list.last(); ++i) out.push_back(list[i]->getName());
+    return out;
+  };
+  const std::vector<std::string> playScreen{"gate3a", "gate3b"};
+  EXPECT_EQ(segments(*walking), (std::vector<std::string>{"WalkinglayerB1000-2", "WalkinglayerB1000-3"}));
+  EXPECT_EQ(pictures(), playScreen);
+  for (int frame = 0; frame < 2000 && walking->curTotalSceneCount < 4; ++frame) walking->updateMove(0);
+  ASSERT_EQ(walking->curTotalSceneCount, 4);
+  EXPECT_EQ(pictures(), playScreen) << "the screen after it adds none";
 }
 
 TEST_F(BackgroundStripTest, ALevelBuildLaysTheFieldAndTheGiversLayerInItsSegment) {

@@ -121,6 +121,51 @@ TEST_F(CemeterySwitchTest, Kind4FillsItsGapInTheSameStepAndTheUndoReArmsIt) {
   EXPECT_EQ(firstAt(6, 2)->BlockMassType, Block_Stone_Mass) << "the stone stands where it stood";
 }
 
+TEST_F(CemeterySwitchTest, Kind4LiftsABlockLyingAcrossBothGapCellsWhole) {
+  build(1);
+  auto lying = landed(Block_Parallelogram, 6, 2, Block_Stone_Mass, "stone");
+  ASSERT_EQ(lying->rc, (std::vector<GridRC>{{6, 2}, {7, 2}}));
+  landed(Block_Square, 3, 2);
+  step();
+  EXPECT_EQ(lying->rc, (std::vector<GridRC>{{6, 3}, {7, 3}})) << "the ground under the gap lifts it";
+  for (int column : {6, 7}) {
+    SCOPED_TRACE(column);
+    ASSERT_TRUE(firstAt(column, 2));
+    EXPECT_EQ(firstAt(column, 2)->BlockMassType, Block_Common_Mass);
+  }
+}
+
+// An undo of a drop made after both switches of 1000-1 fired: the rebuild lays the level's
+// ground again, and the switches, still full, take their columns back to how they stood.
+TEST_F(CemeterySwitchTest, AnUndoAfterBothSwitchesFiredKeepsTheirColumnsAndEveryBlock) {
+  build(1);
+  landed(Block_Square, 3, 2);
+  landed(Block_Square, 10, 2);
+  step();
+  app().advance(0.6);
+  ASSERT_FALSE(cell(13, 1));
+  landed(Block_Square, 13, 1, Block_Stone_Mass, "stone");
+  auto onFloor = landed(Block_Square, 6, 3, Block_Stone_Mass, "stone");
+  master().saveCurData();
+  landed(Block_Square, 16, 3, Block_Stone_Mass, "stone");
+
+  master().gameGoBack();
+  settle();
+  EXPECT_TRUE(switchAt(0).istrigger.value_or(false));
+  EXPECT_TRUE(switchAt(1).istrigger.value_or(false));
+  ASSERT_EQ(blocksAt(13, 1).size(), 1u) << "the block in the sunk column is back";
+  EXPECT_EQ(firstAt(13, 1)->BlockMassType, Block_Stone_Mass);
+  EXPECT_TRUE(blocksAt(14, 1).empty()) << "the ground the switch took stays away";
+  for (int column : {6, 7}) {
+    SCOPED_TRACE(column);
+    ASSERT_TRUE(firstAt(column, 2));
+    EXPECT_EQ(firstAt(column, 2)->BlockMassType, Block_Common_Mass) << "the floor is laid again";
+  }
+  ASSERT_EQ(blocksAt(6, 3).size(), 1u);
+  EXPECT_EQ(firstAt(6, 3)->material, onFloor->material);
+  EXPECT_TRUE(blocksAt(16, 3).empty());
+}
+
 TEST_F(CemeterySwitchTest, Kind3RemovesTheGroundUnderItsCellsAndALyingBlockSinksWhole) {
   build(1);
   auto lying = landed(Block_Parallelogram, 13, 2, Block_Stone_Mass, "stone");
@@ -234,6 +279,11 @@ TEST_F(CemeterySwitchTest, TheSeeSawSinksUnderAPileOf2AtRow5ButNotAtRow4AndAgain
   EXPECT_EQ(controlBlock()->rc, (std::vector<GridRC>{{6, 3}}));
   app().advance(0.6);
   EXPECT_FLOAT_EQ(pictureY(0), kPictureY + 160);
+
+  // The control block alone is no pile, whatever its row.
+  for (int row = 4; row <= 5; ++row) DirectorUtils::removeRoadGridSprite(firstAt(6, row));
+  step();
+  EXPECT_EQ(controlBlock()->rc, (std::vector<GridRC>{{6, 3}}));
 }
 
 TEST_F(CemeterySwitchTest, APileOf5OnTheSeeSawMovesNothing) {

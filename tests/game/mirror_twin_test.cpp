@@ -141,6 +141,8 @@ TEST_P(MirrorTurnTest, TheTwinShowsTheMirrorImageAtEveryTurnAndStaysOnItsSide) {
     }
     expectMirrorImage(*block, *twin());
     for (const GridRC& cell : block->rc) EXPECT_LE(cell.r, 8);
+    // Only the block in hand answers for the confirm.
+    EXPECT_TRUE(master().isCurBlockNoCollision);
     turn();
   }
 }
@@ -152,6 +154,22 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MirrorTurnTest,
                                            TurnCase{"flippedParallelogram", Block_Parallelogram, true,
                                                     {0, 90, 180, 270}}),
                          [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MirrorTwinTest, MakingAndTurningTheTwinLeaveTheConfirmationToTheBlockInHand) {
+  // The hand spot is taken; the twin's cell across the line is free.
+  auto standing = makeBlock(Block_Square);
+  ASSERT_TRUE(landAt(standing, 7, 6));
+  auto triangle = takeIntoHand(Block_Small_Triangle);
+  ASSERT_TRUE(triangle);
+  ASSERT_TRUE(twin());
+  ASSERT_EQ(triangle->rc, (std::vector<GridRC>{{7, 6}}));
+  EXPECT_FALSE(master().isCurBlockNoCollision);
+  turn();
+  ASSERT_EQ(triangle->blockRotation, 90);
+  ASSERT_EQ(triangle->rc, (std::vector<GridRC>{{7, 6}}));
+  EXPECT_EQ(twin()->blockRotation, 0);
+  EXPECT_FALSE(master().isCurBlockNoCollision);
+}
 
 TEST_F(MirrorTwinTest, ALyingBlockOnTheLastColumnsOfItsHalfHasItsTwinOnTheFirstOfTheOther) {
   auto block = takeIntoHand(Block_Big_Triangle);

@@ -2,6 +2,7 @@
 // pictures load, its four pictures, the walk back, the clearing before the next build,
 // and the music cross-fade to the new scene's track.
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ class SceneChange : public ::testing::TestWithParam<int> {
     registry().gameMaster->AllGameRoadTabel.clear();
     registry().gameScene->isPerFectJudge = true;
     engine::Audio::get().log().clear();
+    // A picture nothing uses: the scene change releases it.
+    engine::TextureCache::get().addImage("unusedProbe.png");
     walker->updateState();
     game.app->step(1);
     ASSERT_FALSE(walker->isWalking()) << "the pass ran";
@@ -58,6 +61,12 @@ class SceneChange : public ::testing::TestWithParam<int> {
   static size_t effects(const std::string& file) {
     return engine::Audio::get().log().count(engine::AudioCall::PlayEffect, file);
   }
+  static GameBGLayer& walkingStrip() {
+    const auto& strips = registry().gameScene->bgTabel;
+    for (int i = strips.first(); i <= strips.last(); ++i)
+      if (strips[i] && strips[i]->isWalkingStrip()) return *strips[i];
+    throw std::runtime_error("no walking strip");
+  }
 
   BootedGame game;
   engine::Ptr<GamePlayer> walker;
@@ -75,6 +84,7 @@ TEST_P(SceneChange, From3To4TheCoverWaitsForThePicturesThenTheWalkBackAndTheCros
   EXPECT_EQ(cover()->getLocalZOrder(), 1000000000000LL);
   EXPECT_EQ(cover()->getPosition(), (engine::Vec2{1334.0f * 2 / 3, 375}));
   EXPECT_EQ(walker->runActionType, GamePlayerMoveTypeEnum::GamePlayer_Idle);
+  EXPECT_EQ(cache.getTextureForKey("unusedProbe.png"), nullptr) << "unused pictures are released";
   EXPECT_EQ(getTextureCachePaths(4).size(), 42u);
   EXPECT_EQ(cache.pendingCount(), 42u) << "every picture of scene 4 requested";
   EXPECT_NE(registry().gameMaster->gameType, EnumGameRunType::Game_ISCHANGELEVEL);
@@ -131,6 +141,60 @@ TEST_P(SceneChange, From3To4TheCoverWaitsForThePicturesThenTheWalkBackAndTheCros
   EXPECT_EQ(registry().gameMainControlLevel, 1);
   EXPECT_FALSE(registry().RoadGridTable.empty());
   EXPECT_EQ(walker->getPositionX(), 107);
+}
+
+TEST_P(SceneChange, EachNewSceneHasItsEffectItsTrackAndItsRain) {
+  const struct {
+    int scene, level;  // the last level of the scene passed
+    const char* effect;
+    const char* track;
+    bool rainBefore, rainAfter;
+  } cases[] = {{1, 5, "SceneEffect_1.mp3", "Scene_2.mp3", false, false},
+               {4, 5, "SceneEffect_2.mp3", "Scene_3.mp3", true, false},
+               {5, 2, "SceneEffect_3.mp3", "Scene_6.mp3", true, true},
+               {6, 5, "SceneEffect_3.mp3", "Scene_7.mp3", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
+    passStartedLevel(c.scene, c.level);
+    GameScene& scene = *registry().gameScene;
+    ASSERT_NE(cover(), nullptr);
+    EXPECT_EQ(cover()->pictureName(), "LoadScene_" + std::to_string(c.scene + 1) + "_1.png");
+    ASSERT_NE(scene._emitter, nullptr);
+    scene._emitter->setVisible(c.rainBefore);
+    ASSERT_TRUE(game.app->runUntil([&] { return !scene._isChageMusc; }, 40));
+    EXPECT_EQ(effects(c.effect), 1u);
+    EXPECT_EQ(engine::Audio::get().currentMusic(), c.track);
+    EXPECT_TRUE(engine::Audio::get().isMusicPlaying());
+    EXPECT_EQ(engine::Audio::get().getMusicVolume(), 1);
+    EXPECT_EQ(scene._emitter->isVisible(), c.rainAfter);
+  }
+}
+
+TEST_P(SceneChange, WithTheSoundOffNoEffectPlaysAndTheNewTrackWaitsPaused) {
+  engine::KeyValueStore::get().setBool("musicState", false);
+  passStartedLevel(3, 2);
+  GameScene& scene = *registry().gameScene;
+  ASSERT_TRUE(game.app->runUntil([&] { return !scene._isChageMusc; }, 40));
+  EXPECT_EQ(engine::Audio::get().log().count(engine::AudioCall::PlayEffect), 0u);
+  EXPECT_EQ(engine::Audio::get().currentMusic(), "Scene_4.mp3");
+  EXPECT_FALSE(engine::Audio::get().isMusicPlaying());
+}
+
+TEST_P(SceneChange, ASecondCallDuringTheCrossFadePlaysTheEffectAgainButRunsOneFade) {
+  passStartedLevel(3, 2);
+  ASSERT_TRUE(game.app->runUntil([] { return registry().RoadGridTable.empty(); }, 20));
+  t0 = engine::Director::get().time();
+  runTo(1);
+  walkingStrip().changeTheMusicFadeInFadeOut();
+  EXPECT_EQ(effects("SceneEffect_2.mp3"), 2u);
+  runTo(5.95);
+  EXPECT_EQ(engine::Audio::get().currentMusic(), "Scene_3.mp3");
+  runTo(6.05);
+  EXPECT_EQ(engine::Audio::get().currentMusic(), "Scene_4.mp3");
+  runTo(12);
+  EXPECT_EQ(engine::Audio::get().log().count(engine::AudioCall::PlayMusic, "Scene_4.mp3"), 1u);
+  EXPECT_EQ(walkingStrip().musicChangeID, 0u);
+  EXPECT_EQ(engine::Audio::get().getMusicVolume(), 1);
 }
 
 TEST_P(SceneChange, LeavingPlayWhileThePicturesLoadLeavesTheCompletionsInert) {

@@ -372,7 +372,7 @@ TEST(ScriptRun, AGivenSaveFolderKeepsTheStoreAndADumpIsWrittenEvenOnFailure) {
   EXPECT_EQ(end["store"]["curLevel"], 7);
   ordered_json mid = ordered_json::parse(readFile(folder.path / "mid.json"));
   for (const char* key : {"screen", "frame", "time", "store", "level", "grid", "blocks", "bag", "road", "walker",
-                          "hud", "devices", "log"})
+                          "pass", "music", "hud", "devices", "log"})
     EXPECT_TRUE(mid.contains(key)) << key;
 
   // A second run on the same folder starts from the save the first one left.

@@ -189,6 +189,8 @@ TEST_F(TideTest, ARiderUnderTheBridgeStaysWhileOneInAGapRisesIntoIt) {
   EXPECT_EQ(tide().curHight, 3);
   EXPECT_EQ(inGap->rc, (std::vector<GridRC>{{7, 4}}));
   EXPECT_EQ(underBridge->rc, (std::vector<GridRC>{{6, 4}}));
+  EXPECT_EQ(blocksAt(6, 4), (GridSpriteList{underBridge}));
+  EXPECT_TRUE(registry().RoadBlockTable.indexOf(underBridge));
   EXPECT_TRUE(isWater(6, 3));
   expectGridHoldsEveryBlock();
 }

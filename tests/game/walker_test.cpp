@@ -99,9 +99,11 @@ TEST_F(WalkerTest, TheFirstFrameJudgesOnceAndHidesTheBagButtonUnlessASpecialLast
     int scene, level;
     const char* passedFlag;  // the special last level's flag, set beforehand
     bool judged, hidden;
-  } cases[] = {{2, 1, nullptr, true, true},           {500, 2, nullptr, true, true},
-               {500, 3, nullptr, true, true},         {1000, 3, nullptr, true, true},
-               {500, 3, "isPassChirs", false, false}, {1000, 3, "isPassCemetety", false, false}};
+    bool waits;  // a show or a pass light holds the walker
+  } cases[] = {{2, 1, nullptr, true, true, true},           {500, 2, nullptr, true, true, false},
+               {1000, 1, nullptr, true, true, false},       {500, 3, nullptr, true, true, true},
+               {1000, 3, nullptr, true, true, true},        {500, 3, "isPassChirs", false, false, false},
+               {1000, 3, "isPassCemetety", false, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
     auto& store = engine::KeyValueStore::get();
@@ -119,6 +121,9 @@ TEST_F(WalkerTest, TheFirstFrameJudgesOnceAndHidesTheBagButtonUnlessASpecialLast
     walker->PlayerGoTarget(1.0 / 60);
     EXPECT_EQ(gameScene().isPerFectJudge, c.judged);
     EXPECT_EQ(gameScene().buttonbag->isVisible(), !c.hidden);
+    EXPECT_EQ(gameScene().GuangqiuAction, c.waits);
+    EXPECT_EQ(gameScene().getChildByTag(LayerTagEnum::pgEffectTag) != nullptr || gameScene().getChildByTag(301) != nullptr,
+              c.waits);
     gameScene().buttonbag->setVisible(true);
     gameScene().isPerFectJudge = true;
     walker->PlayerGoTarget(1.0 / 60);

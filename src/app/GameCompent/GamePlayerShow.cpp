@@ -2,7 +2,6 @@
 // perfect pass with its spirit grant, the costume change a grant may bring, and the pass
 // light every judged pass ends with. Each step starts the next from its action's end, and
 // every path ends in the pass light, whose end lets the walker go.
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "GameCompent/MoveOvalBall.h"
 #include "GameCompent/tuoyuanAction.h"
 #include "GameUtils/DirectorUtils.h"
+#include "GameUtils/GameConfig.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
 #include "GameUtils/LayerManager.h"
@@ -50,11 +50,6 @@ constexpr double kArmatureFadeOut = 2.4;
 constexpr double kArmatureFadeIn = 2;
 constexpr int kOrbitBalls = 5;
 
-// Levels per ordinary scene and the allowance of each level, scene by scene.
-constexpr std::array<int, 7> kLevelTable{5, 5, 2, 5, 2, 5, 5};
-constexpr std::array<int, 29> kPerfectNum{3, 4, 6, 3, 5, 5, 4, 4, 5, 7, 5, 20, 3, 6, 3,
-                                          3, 7, 4, 8, 5, 7, 7, 8, 8, 7, 6, 9, 7, 20};
-
 engine::Vec2 screenCentre() {
   const engine::Size size = engine::Director::get().getDesignSize();
   return {size.width / 2, size.height / 2};
@@ -78,11 +73,7 @@ engine::Ptr<engine::Node> showLayerOf(GameScene& scene) { return scene.getChildB
 }  // namespace
 
 int GamePlayer::perfectAllowance(int scene, int level) {
-  if (scene < 1 || scene > static_cast<int>(kLevelTable.size())) return 0;
-  if (level < 1 || level > kLevelTable[static_cast<size_t>(scene - 1)]) return 0;
-  int levelnum = level;
-  for (int s = 1; s < scene; ++s) levelnum += kLevelTable[static_cast<size_t>(s - 1)];
-  return kPerfectNum[static_cast<size_t>(levelnum - 1)];
+  return getPerfectNum(getLevelNum(scene, level)).value_or(0);
 }
 
 std::vector<engine::Vec2> GamePlayer::passRoute() const {
@@ -106,7 +97,7 @@ bool GamePlayer::PerFectPass() {
   if (reg.gameScene) reg.gameScene->isPerFectJudge = true;
   auto& store = engine::KeyValueStore::get();
   const int scene = store.getInt("curScene", reg.gameMainControlScene);
-  const int level = store.getInt("curLevel", 1);
+  const int level = store.getInt("curLevel", reg.gameMainControlLevel);
   const bool taken = store.getBool("JingLing_" + std::to_string(scene) + "_" + std::to_string(level), false);
   if (scene == 500 || scene == 1000) return true;
   const int used = reg.blockbaglayer ? reg.blockbaglayer->getUseBlockNum() : 0;

@@ -22,6 +22,7 @@
 #include "GameData/RoadOtherBlockInfo.h"
 #include "GameScript/ScriptGuideState.h"
 #include "GameScript/ScriptHudState.h"
+#include "GameScript/ScriptStatePass.h"
 #include "GameUtils/GameEnum.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
@@ -187,7 +188,7 @@ ordered_json walkerState() {
   if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Walk) state = "walk";
   if (walker->runActionType == GamePlayerMoveTypeEnum::GamePlayer_Idle) state = "idle";
   return {{"x", walker->getPosition().x}, {"y", walker->getPosition().y}, {"state", state},
-          {"walking", walker->isWalking()}};
+          {"walking", walker->isWalking()}, {"costume", walker->gamePlayerType}};
 }
 
 ordered_json devicesState() {
@@ -372,6 +373,8 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["bag"] = bagState();
   s["road"] = roadState();
   s["walker"] = walkerState();
+  s["pass"] = booted ? buildPassState() : ordered_json(nullptr);
+  s["music"] = buildMusicState();
   s["hud"] = buildHudState();
   s["tutorial"] = buildTutorialState();
   s["clues"] = buildCluesState();

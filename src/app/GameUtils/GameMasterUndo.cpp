@@ -143,6 +143,19 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
   if (!special.empty()) field->createSpecialRoadBlock(special);
 
   std::vector<std::pair<engine::Ptr<LBlockNode>, std::optional<int>>> laid;
+  std::vector<std::pair<engine::Ptr<LBlockNode>, std::optional<int>>> barred;
+  auto lay = [&](const engine::Ptr<LBlockNode>& block, std::optional<int> support) {
+    if (!setTouchEndGridRC(block)) {
+      block->removeFromParent();
+      return;
+    }
+    // It stands where it came to rest before: its first rest is behind it, and it makes
+    // no further tide step nor mirror twin.
+    block->isFirstDown = false;
+    reg.RoadBlockTable.pushlast(block);
+    SeaCreatures::redraw(block);
+    laid.emplace_back(block, support);
+  };
   for (const auto& d : blocks) {
     if (!d) continue;
     engine::Ptr<LBlockNode> block = DirectorUtils::getGameBlock(d->record);
@@ -151,16 +164,27 @@ void GameMaster::goBackInitLayer(const std::vector<engine::Ptr<BlockDescription>
     block->setFlippedY(d->record.flippedY.value_or(false));
     block->setRotation(static_cast<float>(block->blockRotation));
     if (d->record.pos) block->setPosition(*d->record.pos);
-    if (!setTouchEndGridRC(block)) {
-      block->removeFromParent();
+    if (!CheckGridCanRegister(*block, block->rc, block->GridType)) {
+      barred.emplace_back(block, d->supportType);
       continue;
     }
-    // It stands where it came to rest before: its first rest is behind it, and it makes
-    // no further tide step nor mirror twin.
-    block->isFirstDown = false;
-    reg.RoadBlockTable.pushlast(block);
-    SeaCreatures::redraw(block);
-    laid.emplace_back(block, d->supportType);
+    lay(block, d->supportType);
+  }
+  if (!barred.empty()) {
+    // A column that a cemetery switch sank stood on no ground when the snapshot was taken,
+    // and the rebuild laid that ground again: the switch, full again now that its control
+    // blocks are back, takes it away before the blocks of that column are laid.
+    GamePulleyUtils::removeGroundUnderSunkColumns();
+    for (const auto& [block, support] : barred) {
+      if (CheckGridCanRegister(*block, block->rc, block->GridType)) {
+        lay(block, support);
+        continue;
+      }
+      const GridRC at = block->rc.empty() ? GridRC{} : block->rc.front();
+      engine::Log::warn("gameGoBack: the cells of a block at (" + std::to_string(at.r) + ", " + std::to_string(at.c) +
+                        ") are taken; it is not laid again");
+      block->removeFromParent();
+    }
   }
   // The support marks as they were, so the devices weigh the same piles as before the
   // drop; they are set once every block stands in the grid. A block that was still

@@ -239,6 +239,9 @@ void SolveJiguan(int direction, const GridRC& effect);
 void JiguanBlockMoveBlock(std::vector<PlannedMove>& batch);
 // The special cells lose their walk marks.
 void SpecialNotJudge();
+// Every fired kind 3 switch that is still full takes away again the ground that the
+// rebuild of an undo laid under its effect cells, as the switch pass does.
+void removeGroundUnderSunkColumns();
 // Moves switch picture `index` by direction x 80 px in 0.2 s (the return: the other
 // way). Nothing when there is no such picture or its screen is gone.
 void SpecialJiguanMoveAction(int index, int direction);

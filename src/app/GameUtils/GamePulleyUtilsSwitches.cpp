@@ -116,6 +116,17 @@ bool startBatch(const std::vector<PlannedMove>& batch, const std::vector<GridRC>
   return true;
 }
 
+// Terrain that an undo laid again under the sunk columns of a kind 3 goes again, cell by
+// cell in key order, until a cell holds a block of its own.
+void removeGroundUnder(const JiguanInfo& record) {
+  for (const GridRC& effect : record.effectGird) {
+    engine::Ptr<LBlockNode> below = firstBlockOf(effect.r, effect.c - 1);
+    if (!below) continue;
+    if (below->BlockMassType != Block_Common_Mass) break;
+    DirectorUtils::removeRoadGridSprite(below);
+  }
+}
+
 int pictureDirection(int type) {
   return (type == ControlSelf_Move_Up_Rect || type == ControlOther_Move_Up ||
           type == ControlSelfDown_AndOther_Move_Up)
@@ -243,6 +254,16 @@ void MoveTheSpecialJiguan(int index, JiguanInfo& record) {
   SpecialJiguanMoveAction(index, direction);
 }
 
+void removeGroundUnderSunkColumns() {
+  List<JiguanInfo>* list = switchList();
+  if (!list) return;
+  for (int i = list->first(); i <= list->last(); ++i) {
+    const JiguanInfo& record = (*list)[i];
+    if (record.type == ControlOther_Move_Down && record.istrigger.value_or(false) && judgeTheJiguanFull(record))
+      removeGroundUnder(record);
+  }
+}
+
 void disposalSpecialLevelGrid() {
   List<JiguanInfo>* list = switchList();
   if (!list || list->empty()) return;
@@ -261,13 +282,7 @@ void disposalSpecialLevelGrid() {
       record.istrigger = true;
     } else if (full && fired) {
       if (type == ControlOther_Move_Down) {
-        // Terrain that an undo laid again under the sunk columns goes again.
-        for (const GridRC& effect : record.effectGird) {
-          engine::Ptr<LBlockNode> below = firstBlockOf(effect.r, effect.c - 1);
-          if (!below) continue;
-          if (below->BlockMassType != Block_Common_Mass) break;
-          DirectorUtils::removeRoadGridSprite(below);
-        }
+        removeGroundUnder(record);
       } else if (type == ControlOther_Move_Up && registry().playerBlock) {
         // The invisible floor that an undo did not keep is laid again.
         for (const GridRC& effect : record.effectGird) {

@@ -141,11 +141,12 @@ engine::Ptr<engine::Node> GameBGLayer::loadSegment(int scene, int segment, bool 
     timeline->gotoFrameAndPlay(0, _frame, true);
   }
   gameBGTabel.pushlast(node);
-  if (isWalkingStrip() && segment > 2 && segment % 2 == 1) {
+  const bool playScreen = isWalkingStrip() && segment > 2 && segment % 2 == 1;
+  if (playScreen) {
     clearPassedLevel();
     buildLevel(*node, scene, atCreation);
   }
-  scanSegment(*node, atCreation);
+  scanSegment(*node, atCreation, playScreen);
   return node;
 }
 

@@ -140,7 +140,9 @@ class GameBGLayer : public engine::Layer {
  private:
   engine::Ptr<engine::Node> loadSegment(int scene, int segment, bool atCreation);
   void buildLevel(engine::Node& segment, int scene, bool atCreation);
-  void scanSegment(engine::Node& segment, bool atCreation);
+  // Files the segment's marked nodes in the play scene's lists. The switch pictures
+  // belong to the level built on the segment: only a play screen gives them.
+  void scanSegment(engine::Node& segment, bool atCreation, bool playScreen);
   void dropFirstAndAppend();
   // The walker runs back to its start in 2 s, after `delay` seconds when one is given
   // (its run and the scroll starting then); at its end the cross-fade of a scene change

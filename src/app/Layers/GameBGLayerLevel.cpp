@@ -131,7 +131,7 @@ void GameBGLayer::buildLevel(engine::Node& segment, int scene, bool atCreation) 
   }
 }
 
-void GameBGLayer::scanSegment(engine::Node& segment, bool atCreation) {
+void GameBGLayer::scanSegment(engine::Node& segment, bool atCreation, bool playScreen) {
   GameSceneLists* l = lists();
   if (!l) return;
   // The children are those of the layout: a node added while they are filed is not
@@ -164,7 +164,9 @@ void GameBGLayer::scanSegment(engine::Node& segment, bool atCreation) {
     } else if (*text == "MagicStone") {
       l->MagicTable.pushlast(child);
     } else if (*text == "isSpecial") {
-      l->JiguanPicture.pushlast(child);
+      // The picture at index i moves with switch i of the level in play: a picture of a
+      // screen before or after it would shift that pairing.
+      if (playScreen) l->JiguanPicture.pushlast(child);
     } else if (*text == "isChirs") {
       // The Christmas scene is entered at its first level, whose segments are the two
       // made with the strip; its gift boxes are those.
