@@ -84,10 +84,7 @@ bool Balloon::onTouchBegan(engine::Vec2 location) {
 void Balloon::testBolt() {
   if (!_isFly) return;
   DianliuSprite* emitter = currentPowerBall();
-  if (!emitter || !emitter->_isfashe) return;
-  const std::optional<engine::Rect> bolt = emitter->boltBox();
-  if (!bolt || !bolt->intersectsRect(worldBoxOf(*_sprite))) return;
-  emitter->stopBolt();
+  if (!emitter || !emitter->strikes(*_sprite)) return;
   unscheduleUpdate();
   burst();
 }

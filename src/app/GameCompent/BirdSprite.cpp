@@ -96,10 +96,7 @@ void BirdSprite::land() {
 void BirdSprite::testBolt() {
   if (_isFly) return;
   DianliuSprite* emitter = currentPowerBall();
-  if (!emitter || !emitter->_isfashe) return;
-  const std::optional<engine::Rect> bolt = emitter->boltBox();
-  if (!bolt || !bolt->intersectsRect(worldBoxOf(*_sprite))) return;
-  emitter->stopBolt();
+  if (!emitter || !emitter->strikes(*_sprite)) return;
   unscheduleUpdate();
   strike();
 }

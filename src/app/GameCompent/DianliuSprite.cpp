@@ -83,6 +83,14 @@ std::optional<engine::Rect> DianliuSprite::boltBox() const {
   return worldBoxOf(*_dianliu);
 }
 
+bool DianliuSprite::strikes(const engine::Node& target) {
+  if (!_isfashe) return false;
+  const std::optional<engine::Rect> bolt = boltBox();
+  if (!bolt || !bolt->intersectsRect(worldBoxOf(target))) return false;
+  stopBolt();
+  return true;
+}
+
 void DianliuSprite::stopBolt() {
   if (_dianliu) _dianliu->removeFromParent();
   _dianliu = nullptr;

@@ -34,6 +34,9 @@ class DianliuSprite : public engine::Node {
   std::optional<engine::Rect> boltBox() const;
   // The bolt has hit: it goes at once and the emitter can fire again.
   void stopBolt();
+  // Whether the bolt in flight touches the node (in play-scene coordinates); a hit stops
+  // the bolt, so that one bolt strikes one thing.
+  bool strikes(const engine::Node& target);
 
  protected:
   void initWithLine(const engine::Node& line);

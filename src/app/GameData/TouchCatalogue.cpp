@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "GameData/TouchCatalogueScenes.h"
+#include "GameData/TouchRecordBuild.h"
 #include "GameUtils/GameEnum.h"
 
 namespace {
@@ -12,61 +13,40 @@ namespace {
 using namespace BlockMassTypeEnum;
 using namespace BlockTypeEnum;
 
-// A record that gives its block at the first tap, with no reaction fields.
-TouchInfo plainRecord(int scene, int level, int n, int shape, const char* material, int mass,
-                      std::optional<int> sameIndex, int cluesIndex) {
-  TouchInfo r;
-  r.TouchBlockType = shape;
-  r.Touchcaizhi = material;
-  r.BlockMassType = mass;
-  r.BlockData = n;
-  r.CluesIndex = cluesIndex;
-  r.SameIndex = sameIndex;
-  r.curScene = scene;
-  r.curLevel = level;
-  return r;
-}
-
-TouchLevelTable table(std::initializer_list<std::pair<const char*, TouchInfo>> records) {
-  TouchLevelTable t;
-  for (const auto& [key, record] : records) t.emplace(key, record);
-  return t;
-}
-
 TouchLevelTable buildTouch1_1() {
-  return table({
-      {"Touch1_1_1", plainRecord(1, 1, 1, Block_Square, "wod", Block_Board_Mass, 1, 1)},
-      {"Touch1_1_2", plainRecord(1, 1, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2)},
-      {"Touch1_1_3", plainRecord(1, 1, 3, Block_Small_Triangle, "mogu", Block_Mogu_Mass, 1, 3)},
+  return TouchBuild::table({
+      TouchBuild::plain(1, 1, 1, Block_Square, "wod", Block_Board_Mass, 1, 1),
+      TouchBuild::plain(1, 1, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2),
+      TouchBuild::plain(1, 1, 3, Block_Small_Triangle, "mogu", Block_Mogu_Mass, 1, 3),
   });
 }
 
 TouchLevelTable buildTouch1_2() {
-  return table({
-      {"Touch1_2_1", plainRecord(1, 2, 1, Block_Small_Triangle, "wod", Block_Board_Mass, 2, 1)},
-      {"Touch1_2_2", plainRecord(1, 2, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 2, 1)},
-      {"Touch1_2_3", plainRecord(1, 2, 3, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2)},
-      {"Touch1_2_4", plainRecord(1, 2, 4, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 1, 3)},
+  return TouchBuild::table({
+      TouchBuild::plain(1, 2, 1, Block_Small_Triangle, "wod", Block_Board_Mass, 2, 1),
+      TouchBuild::plain(1, 2, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 2, 1),
+      TouchBuild::plain(1, 2, 3, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2),
+      TouchBuild::plain(1, 2, 4, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 1, 3),
   });
 }
 
 TouchLevelTable buildTouch1_3() {
   // The stone triangle names a picture but is not a trigger: it is given at the first tap.
-  TouchInfo stone = plainRecord(1, 3, 3, Block_Big_Triangle, "stone", Block_Stone_Mass, 1, 3);
+  TouchInfo stone = TouchBuild::plain(1, 3, 3, Block_Big_Triangle, "stone", Block_Stone_Mass, 1, 3);
   stone.ScActionName = "guandengwuzi";
   stone.ScNum = 1;
   // The leaf grows first (the default reaction) and weighs as a mushroom block.
-  TouchInfo leaf = plainRecord(1, 3, 6, Block_Small_Triangle, "leav", Block_Mogu_Mass, 1, 5);
+  TouchInfo leaf = TouchBuild::plain(1, 3, 6, Block_Small_Triangle, "leav", Block_Mogu_Mass, 1, 5);
   leaf.isAction = true;
   leaf.ScActionName = "Leavgrow";
   leaf.ScNum = 20;
-  return table({
-      {"Touch1_3_1", plainRecord(1, 3, 1, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 1)},
-      {"Touch1_3_2", plainRecord(1, 3, 2, Block_Big_Triangle, "mogu", Block_Mogu_Mass, 1, 2)},
-      {"Touch1_3_3", stone},
-      {"Touch1_3_4", plainRecord(1, 3, 4, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 2, 4)},
-      {"Touch1_3_5", plainRecord(1, 3, 5, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 2, 4)},
-      {"Touch1_3_6", leaf},
+  return TouchBuild::table({
+      TouchBuild::plain(1, 3, 1, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 1),
+      TouchBuild::plain(1, 3, 2, Block_Big_Triangle, "mogu", Block_Mogu_Mass, 1, 2),
+      stone,
+      TouchBuild::plain(1, 3, 4, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 2, 4),
+      TouchBuild::plain(1, 3, 5, Block_Small_Triangle, "cloud", Block_Cloud_Mass, 2, 4),
+      leaf,
   });
 }
 

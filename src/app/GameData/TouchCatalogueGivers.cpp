@@ -4,6 +4,7 @@
 // give the two squares that close the gap of 4-3, the birds and bubbles a mix of the
 // shapes their levels' roads take.
 #include "GameData/TouchCatalogue.h"
+#include "GameData/TouchRecordBuild.h"
 #include "GameUtils/GameEnum.h"
 
 namespace {
@@ -11,31 +12,18 @@ namespace {
 using namespace BlockMassTypeEnum;
 using namespace BlockTypeEnum;
 
+// Some of the frog's bubbles carry mirrored blocks.
 TouchInfo giverRecord(int scene, int level, int n, int shape, const char* material, int mass, int sameIndex,
                       int cluesIndex, bool flipped = false) {
-  TouchInfo r;
-  r.TouchBlockType = shape;
-  r.Touchcaizhi = material;
-  r.BlockMassType = mass;
-  r.BlockData = n;
-  r.CluesIndex = cluesIndex;
-  r.SameIndex = sameIndex;
-  r.curScene = scene;
-  r.curLevel = level;
+  TouchInfo r = TouchBuild::plain(scene, level, n, shape, material, mass, sameIndex, cluesIndex);
   if (flipped) r.isFlip = true;
   return r;
-}
-
-TouchLevelTable giverTable(std::initializer_list<TouchInfo> records) {
-  TouchLevelTable t;
-  for (const TouchInfo& r : records) t.emplace(touchRecordKey(r.curScene, r.curLevel, r.BlockData), r);
-  return t;
 }
 
 }  // namespace
 
 const TouchLevelTable& Touch4_3() {
-  static const TouchLevelTable t = giverTable({
+  static const TouchLevelTable t = TouchBuild::table({
       giverRecord(4, 3, 1, Block_Square, "stone", Block_Stone_Mass, 1, 1),
       giverRecord(4, 3, 2, Block_Square, "stone", Block_Stone_Mass, 1, 2),
   });
@@ -43,7 +31,7 @@ const TouchLevelTable& Touch4_3() {
 }
 
 const TouchLevelTable& Touch4_5() {
-  static const TouchLevelTable t = giverTable({
+  static const TouchLevelTable t = TouchBuild::table({
       giverRecord(4, 5, 1, Block_Square, "stone", Block_Stone_Mass, 2, 1),
       giverRecord(4, 5, 2, Block_Square, "stone", Block_Stone_Mass, 2, 1),
       giverRecord(4, 5, 3, Block_Square, "wod", Block_Board_Mass, 2, 2),
@@ -55,7 +43,7 @@ const TouchLevelTable& Touch4_5() {
 }
 
 const TouchLevelTable& Touch7_3() {
-  static const TouchLevelTable t = giverTable({
+  static const TouchLevelTable t = TouchBuild::table({
       giverRecord(7, 3, 1, Block_Square, "stone", Block_Stone_Mass, 1, 1),
       giverRecord(7, 3, 2, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 2),
       giverRecord(7, 3, 3, Block_Small_Triangle, "wod", Block_Board_Mass, 1, 3),

@@ -3,6 +3,7 @@
 // scenery node shows them; the puzzles look them up by number, and the level's one clue
 // counts once all seven are found.
 #include "GameData/TouchCatalogue.h"
+#include "GameData/TouchRecordBuild.h"
 
 #include "GameUtils/GameEnum.h"
 
@@ -11,24 +12,11 @@ namespace {
 using namespace BlockMassTypeEnum;
 using namespace BlockTypeEnum;
 
+// Every record of a lamp level shares its one clue, counted once all seven are found.
 TouchInfo lampRecord(int scene, int level, int n, int shape, const char* material, int mass, bool flip = false) {
-  TouchInfo r;
-  r.TouchBlockType = shape;
-  r.Touchcaizhi = material;
-  r.BlockMassType = mass;
-  r.BlockData = n;
-  r.CluesIndex = 1;
-  r.SameIndex = 7;
-  r.curScene = scene;
-  r.curLevel = level;
+  TouchInfo r = TouchBuild::plain(scene, level, n, shape, material, mass, 7, 1);
   if (shape == Block_Parallelogram) r.isFlip = flip;
   return r;
-}
-
-TouchLevelTable lampTable(int scene, int level, std::initializer_list<TouchInfo> records) {
-  TouchLevelTable t;
-  for (const TouchInfo& r : records) t.emplace(touchRecordKey(scene, level, r.BlockData), r);
-  return t;
 }
 
 }  // namespace
@@ -36,29 +24,29 @@ TouchLevelTable lampTable(int scene, int level, std::initializer_list<TouchInfo>
 // The mirror level: the block in hand keeps to the left half and its wooden twin fills
 // the right; squares and triangles close the gap of columns 9 to 12 and its slopes.
 const TouchLevelTable& Touch4_4() {
-  static const TouchLevelTable t = lampTable(
-      4, 4,
-      {lampRecord(4, 4, 1, Block_Square, "wod", Block_Board_Mass),
-       lampRecord(4, 4, 2, Block_Square, "stone", Block_Stone_Mass),
-       lampRecord(4, 4, 3, Block_Small_Triangle, "wod", Block_Board_Mass),
-       lampRecord(4, 4, 4, Block_Big_Triangle, "stone", Block_Stone_Mass),
-       lampRecord(4, 4, 5, Block_Parallelogram, "wod", Block_Board_Mass, false),
-       lampRecord(4, 4, 6, Block_Small_Triangle, "cloud", Block_Cloud_Mass),
-       lampRecord(4, 4, 7, Block_Square, "mogu", Block_Mogu_Mass)});
+  static const TouchLevelTable t = TouchBuild::table({
+      lampRecord(4, 4, 1, Block_Square, "wod", Block_Board_Mass),
+      lampRecord(4, 4, 2, Block_Square, "stone", Block_Stone_Mass),
+      lampRecord(4, 4, 3, Block_Small_Triangle, "wod", Block_Board_Mass),
+      lampRecord(4, 4, 4, Block_Big_Triangle, "stone", Block_Stone_Mass),
+      lampRecord(4, 4, 5, Block_Parallelogram, "wod", Block_Board_Mass, false),
+      lampRecord(4, 4, 6, Block_Small_Triangle, "cloud", Block_Cloud_Mass),
+      lampRecord(4, 4, 7, Block_Square, "mogu", Block_Mogu_Mass),
+  });
   return t;
 }
 
 // The vine level: light blocks that the vines of row 4 carry and heavier ones for the
 // ground, with a mirrored parallelogram for the climb of columns 12 to 14.
 const TouchLevelTable& Touch7_1() {
-  static const TouchLevelTable t = lampTable(
-      7, 1,
-      {lampRecord(7, 1, 1, Block_Square, "wod", Block_Board_Mass),
-       lampRecord(7, 1, 2, Block_Square, "stone", Block_Stone_Mass),
-       lampRecord(7, 1, 3, Block_Small_Triangle, "wod", Block_Board_Mass),
-       lampRecord(7, 1, 4, Block_Big_Triangle, "wod", Block_Board_Mass),
-       lampRecord(7, 1, 5, Block_Parallelogram, "stone", Block_Stone_Mass, true),
-       lampRecord(7, 1, 6, Block_Square, "cloud", Block_Cloud_Mass),
-       lampRecord(7, 1, 7, Block_Small_Triangle, "mogu", Block_Mogu_Mass)});
+  static const TouchLevelTable t = TouchBuild::table({
+      lampRecord(7, 1, 1, Block_Square, "wod", Block_Board_Mass),
+      lampRecord(7, 1, 2, Block_Square, "stone", Block_Stone_Mass),
+      lampRecord(7, 1, 3, Block_Small_Triangle, "wod", Block_Board_Mass),
+      lampRecord(7, 1, 4, Block_Big_Triangle, "wod", Block_Board_Mass),
+      lampRecord(7, 1, 5, Block_Parallelogram, "stone", Block_Stone_Mass, true),
+      lampRecord(7, 1, 6, Block_Square, "cloud", Block_Cloud_Mass),
+      lampRecord(7, 1, 7, Block_Small_Triangle, "mogu", Block_Mogu_Mass),
+  });
   return t;
 }
