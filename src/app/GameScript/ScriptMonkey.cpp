@@ -239,6 +239,20 @@ class Monkey {
 
   // One event; returns it as a script line would read.
   std::string playOne() {
+    // Off the play scene (the start screen, the map) a player picks a level now and then;
+    // a play scene is left only by its own buttons.
+    const GameRegistry& reg = registry();
+    if (!(reg.gameScene && reg.gameScene->isRunning()) && whole(0, 9) == 0) {
+      const std::vector<std::pair<int, int>> levels = reachableLevels();
+      if (!levels.empty()) {
+        const auto& [scene, level] = levels[static_cast<size_t>(whole(0, static_cast<int>(levels.size()) - 1))];
+        ScriptCommand c;
+        c.verb = "level";
+        c.numbers = {static_cast<double>(scene), static_cast<double>(level)};
+        verbLevel(s_, c);
+        return "level " + std::to_string(scene) + " " + std::to_string(level);
+      }
+    }
     const int roll = whole(0, 99);
     if (roll < 40) {
       const engine::Vec2 p = roll < 32 ? aimedPoint() : anyPoint();
@@ -279,7 +293,7 @@ class Monkey {
       return pointText("pinch", centre) + " " + std::to_string(std::lround(from)) + " " +
              std::to_string(std::lround(to)) + " " + std::to_string(steps);
     }
-    if (roll < 68) {
+    if (roll < 69) {
       // A named node picked among the named ones alone, so that a screen's few buttons
       // are not lost among its scenery.
       std::vector<const engine::Node*> named;
@@ -292,17 +306,6 @@ class Monkey {
         c.text = node->getName();
         verbTap(s_, c);
         return "tap @" + c.text;
-      }
-    }
-    if (roll == 68) {
-      const std::vector<std::pair<int, int>> levels = reachableLevels();
-      if (!levels.empty()) {
-        const auto& [scene, level] = levels[static_cast<size_t>(whole(0, static_cast<int>(levels.size()) - 1))];
-        ScriptCommand c;
-        c.verb = "level";
-        c.numbers = {static_cast<double>(scene), static_cast<double>(level)};
-        verbLevel(s_, c);
-        return "level " + std::to_string(scene) + " " + std::to_string(level);
       }
     }
     if (roll < 75) {
@@ -321,7 +324,8 @@ class Monkey {
       case 0: c.verb = "bag take"; c.numbers = {static_cast<double>(whole(0, 12))}; break;
       case 1:
         c.verb = "steer";
-        c.numbers = {static_cast<double>(whole(1, gridColumnCount())), static_cast<double>(whole(1, gridRowCount()))};
+        c.numbers = {static_cast<double>(whole(1, std::max(1, gridColumnCount()))),
+                     static_cast<double>(whole(1, std::max(1, gridRowCount())))};
         break;
       case 2: c.verb = "turn"; break;
       case 3: case 4: c.verb = "confirm"; break;
