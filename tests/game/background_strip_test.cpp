@@ -425,8 +425,6 @@ TEST_F(BackgroundStripTest, EveryTextTheLayoutCheckerAcceptsIsOneTheScanFiles) {
     SCOPED_TRACE(text);
     if (text == "isdianxian") {
       EXPECT_TRUE(l.PowerBall);
-    } else if (text == "isChirs") {
-      EXPECT_TRUE(sink.contains(nodeName(text)));
     } else if (text == "isSpecial") {
       // Filed from the screen of the level in play only (the switch-picture test).
       EXPECT_EQ(std::find(filed.begin(), filed.end(), nodeName(text)), filed.end());
@@ -442,7 +440,8 @@ TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
   engine::LayoutLoader::addProvider([](std::string_view name) -> std::optional<nlohmann::json> {
     const std::string n(name);
     if (n.rfind("Gift1-", 0) != 0) return std::nullopt;
-    const std::string box = "Touch500_1_" + n.substr(6);
+    // Segment 1's box names no record of "500_1".
+    const std::string box = "Touch500_1_" + (n == "Gift1-1" ? std::string("99") : n.substr(6));
     return nlohmann::json{{"size", {1334, 750}},
                           {"nodes", {{{"name", box}, {"type", "node"}, {"userData", "isChirs"}}}}};
   });
@@ -455,28 +454,23 @@ TEST_F(BackgroundStripTest, GiftBoxesAreFiledFromTheOpeningSegmentsOnly) {
   for (int frame = 0; frame < 2000 && s->curTotalSceneCount < 3; ++frame) s->updateMove(0);
   engine::Log::setSink(&previous);
   ASSERT_EQ(s->curTotalSceneCount, 3);
-  // The catalogue has no Christmas records, so the opening boxes are looked up, logged
-  // and left out; the appended one is never looked up.
-  EXPECT_TRUE(sink.contains("Touch500_1_1"));
-  EXPECT_TRUE(sink.contains("Touch500_1_2"));
+  // The opening boxes are looked up: the one without a record is logged and left out,
+  // the one with a record is filed (and stays, its segment still shown); the appended
+  // one is never looked up.
+  const auto& boxes = host().lists.ChirsTable;
+  ASSERT_EQ(boxes.getSize(), 1);
+  EXPECT_EQ(boxes[boxes.first()]->getName(), "Touch500_1_2");
+  EXPECT_TRUE(sink.contains("Touch500_1_99"));
   EXPECT_FALSE(sink.contains("Touch500_1_3"));
-  EXPECT_TRUE(host().lists.ChirsTable.empty());
 }
 
 // The switch pictures of a cemetery level are those of the screen it is played on, in
 // layout order: a picture on the screen before or after it would take another switch's
 // index.
 TEST_F(BackgroundStripTest, SwitchPicturesAreFiledFromTheLevelsPlayScreenOnly) {
-  engine::LayoutLoader::addProvider([](std::string_view name) -> std::optional<nlohmann::json> {
-    const std::string prefix = "WalkinglayerB1000-";
-    const std::string n(name);
-    if (n.rfind(prefix, 0) != 0) return std::nullopt;
-    const std::string screen = n.substr(prefix.size());
-    nlohmann::json nodes = nlohmann::json::array();
-    for (const char* which : {"a", "b"})
-      nodes.push_back({{"name", "gate" + screen + which}, {"type", "node"}, {"userData", "isSpecial"}});
-    return nlohmann::json{{"size", {1334, 750}}, {"nodes", nodes}};
-  });
+  // The cemetery's scenery: the lead-in screens around the play screen of 1000-1 carry
+  // marked nodes of their own neither before nor after it, its play screen the pictures of
+  // the level's two switches in their order.
   enter(1000, 1);
   auto walking = strip("WalkinglayerB");
   ASSERT_TRUE(walking);
@@ -486,7 +480,7 @@ TEST_F(BackgroundStripTest, SwitchPicturesAreFiledFromTheLevelsPlayScreenOnly) {
     for (int i = list.first(); i <= list.last(); ++i) out.push_back(list[i]->getName());
     return out;
   };
-  const std::vector<std::string> playScreen{"gate3a", "gate3b"};
+  const std::vector<std::string> playScreen{"jiguan1000_1_1", "jiguan1000_1_2"};
   EXPECT_EQ(segments(*walking), (std::vector<std::string>{"WalkinglayerB1000-2", "WalkinglayerB1000-3"}));
   EXPECT_EQ(pictures(), playScreen);
   for (int frame = 0; frame < 2000 && walking->curTotalSceneCount < 4; ++frame) walking->updateMove(0);

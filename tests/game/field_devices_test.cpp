@@ -403,7 +403,9 @@ TEST_F(AppleTest, OnceEveryBlockIsFoundEachBlastHasTheRulesResolveTheField) {
   master().m_isAnimationing = true;
   app().advance(8.4);
   EXPECT_FALSE(master().m_isTouchEnable);
-  EXPECT_FALSE(master().m_isAnimationing) << "nothing to wait for: a rules step on the next beat";
+  // The step waits for blocks still on their way (a crush judged under a falling block
+  // would leave it hanging), so with nothing moving it runs on the next beat.
+  EXPECT_TRUE(master().m_isAnimationing);
   // The flat terrain is a road from edge to edge: the step's road test finds it.
   EXPECT_FALSE(master().AllGameRoadPass);
   master().updateState();

@@ -202,9 +202,9 @@ TEST_F(FieldTapTest, OnceEveryBlockIsFoundEachTapShowsTheNoticeAgainAndGoesOnAsU
 TEST_F(FieldTapTest, ALevelWithNothingToFindInItsSceneryAnnouncesNothing) {
   ASSERT_TRUE(app().runUntil([] { return registry().oplayer != nullptr; }, 1));
   const engine::Ptr<GameOptionLayer> hud = registry().oplayer;
-  // Level 2-1 lists no touchables: its row counts none found of none.
-  app().store().setInt("curScene", 2);
-  app().store().setInt("curLevel", 1);
+  // Level 500-3 lists no touchables: its row counts none found of none.
+  app().store().setInt("curScene", 500);
+  app().store().setInt("curLevel", 3);
   hud->initUI();
   ASSERT_EQ(hud->_maxblocknum, 0);
   app().tap({400, 300});

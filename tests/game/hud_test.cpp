@@ -102,15 +102,16 @@ TEST_F(Hud, EachSceneKindStartsItsRowWithTheDigitsOfTheStore) {
     const char* counter;
     const char* spiritsText;
     bool pauseShown;
+    bool allFound;
   };
   const Case cases[] = {
-      {1, 1, 0, 0, "found", "0 0 / 0 3", "0 0 / 0 5", false},
-      {1, 2, 5, 0, "found", "0 0 / 0 4", "0 5 / 1 0", true},
-      // A level without touchables counts to 0 and has found them all from the start.
-      {2, 1, 24, 0, "found", "0 0 / 0 0", "2 4 / 2 5", true},
-      {1000, 1, 9, 20, "energy", "2 0 / 2 0", "0 9 / 1 0", true},
-      // Only level 500-2 has its total fixed; the others count their touchables.
-      {500, 1, 0, 0, "christmas", "0 0 / 0 0 + 0", "0 0 / 0 5", true},
+      {1, 1, 0, 0, "found", "0 0 / 0 3", "0 0 / 0 5", false, false},
+      {1, 2, 5, 0, "found", "0 0 / 0 4", "0 5 / 1 0", true, false},
+      {2, 1, 24, 0, "found", "0 0 / 0 8", "2 4 / 2 5", true, false},
+      {1000, 1, 9, 20, "energy", "2 0 / 2 0", "0 9 / 1 0", true, false},
+      // Only level 500-2 has its total fixed; the others count their touchables, and a
+      // level without touchables counts to 0 and has found them all from the start.
+      {500, 3, 0, 0, "christmas", "0 0 / 0 0 + 0", "0 0 / 0 5", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.scene) + "-" + std::to_string(c.level));
@@ -121,7 +122,7 @@ TEST_F(Hud, EachSceneKindStartsItsRowWithTheDigitsOfTheStore) {
     EXPECT_EQ(counter(), c.counter);
     EXPECT_EQ(spirits(), c.spiritsText);
     EXPECT_EQ(hud().button_right->isVisible(), c.pauseShown);
-    EXPECT_EQ(hud().JudgeTheBlockNum(), c.scene == 2 || c.scene == 500);
+    EXPECT_EQ(hud().JudgeTheBlockNum(), c.allFound);
   }
 }
 

@@ -1,7 +1,7 @@
 // The strip screens of scene 1 (and the first screens of scene 2, where the strips run on)
 // as the game loads them: every screen exists, is one design width wide and draws only
 // known pictures; the walking screens carry the ground of each level's terrain and the
-// touchables and clue object of levels 1-1 to 1-3 where the field leaves room for them;
+// touchables and clue object of its levels where the field leaves room for them;
 // the checker names the file and node of every fault of a bad scenery file.
 #include <fstream>
 #include <set>
@@ -17,8 +17,10 @@
 #include "GameData/LevelCatalogue.h"
 #include "GameData/SceneLevelData.h"
 #include "GameData/SceneryLayouts.h"
+#include "GameData/TouchCatalogue.h"
 #include "support/GameFixture.h"
 #include "GameUtils/GameConfig.h"
+#include "GameUtils/GameEnum.h"
 
 namespace {
 
@@ -99,43 +101,54 @@ TEST_F(SceneryLayouts, EveryScreenOfSceneOneLoadsOneDesignWidthWide) {
 }
 
 // The hidden ground of rows 1 and 2 is drawn by the screens behind the walker: each
-// level's field screen shows ground exactly over the cells its terrain has there, so a
-// pit in the terrain is a pit in the picture.
+// level's field screen shows ground exactly over the cells its terrain has there (but the
+// lake's water cells, which the field's water surface shows), so a pit in the terrain is
+// a pit in the picture.
 TEST_F(SceneryLayouts, TheGroundFollowsEachLevelsLowRows) {
-  for (int level = 1; level <= 5; ++level) {
-    SCOPED_TRACE("level 1-" + std::to_string(level));
-    const LevelRecord* rec = returnLevelTable("1_" + std::to_string(level));
-    ASSERT_NE(rec, nullptr);
-    auto root = engine::LayoutLoader::load(screenName("WalkinglayerA", 1, 2 * level + 1));
-    std::vector<Box> ground;
-    for (const auto& child : root->getChildren()) {
-      auto* s = dynamic_cast<engine::Sprite*>(child.get());
-      if (s && s->pictureName().rfind("ground_", 0) == 0) ground.push_back(boxOf(*s));
-    }
-    ASSERT_FALSE(ground.empty());
-    for (int r = 1; r <= 2; ++r)
-      for (int c = 1; c <= GRIDWIDTHCOUNT; ++c) {
-        Box cell = cellBox(c, r);
-        float cx = (cell.x0 + cell.x1) / 2, cy = (cell.y0 + cell.y1) / 2;
-        bool drawn = false;
-        for (const Box& g : ground) drawn = drawn || g.contains(cx, cy);
-        EXPECT_EQ(drawn, hasCell(rec->GameGridPoint, c, r)) << "column " << c << ", row " << r;
+  for (int scene : {1, 2}) {
+    for (int level = 1; level <= getSceneLevelCount(scene); ++level) {
+      SCOPED_TRACE("level " + std::to_string(scene) + "-" + std::to_string(level));
+      const LevelRecord* rec = returnLevelTable(std::to_string(scene) + "_" + std::to_string(level));
+      ASSERT_NE(rec, nullptr);
+      auto root = engine::LayoutLoader::load(screenName("WalkinglayerA", scene, 2 * level + 1));
+      std::vector<Box> ground;
+      for (const auto& child : root->getChildren()) {
+        auto* s = dynamic_cast<engine::Sprite*>(child.get());
+        if (s && s->pictureName().rfind("ground_", 0) == 0) ground.push_back(boxOf(*s));
       }
+      ASSERT_FALSE(ground.empty());
+      for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= GRIDWIDTHCOUNT; ++c) {
+          Box cell = cellBox(c, r);
+          float cx = (cell.x0 + cell.x1) / 2, cy = (cell.y0 + cell.y1) / 2;
+          bool drawn = false;
+          for (const Box& g : ground) drawn = drawn || g.contains(cx, cy);
+          bool solid = hasCell(rec->GameGridPoint, c, r) &&
+                       rec->GameGridPoint.at(c).at(r).BlockMassType != BlockMassTypeEnum::Block_Water_Mass;
+          EXPECT_EQ(drawn, solid) << "column " << c << ", row " << r;
+        }
+    }
   }
 }
 
 struct TouchLevel {
   int level;
-  int count;                        // the level's touchables
-  std::vector<std::pair<int, int>> road;  // cells the level's road needs (column, row)
+  std::vector<int> touchables;            // the record numbers the field's screen carries
+  std::vector<std::pair<int, int>> road;  // cells the level's road and start blocks take (column, row)
 };
 
-// Levels 1-1 to 1-3 carry their touchables and a bookshelf on the field's screen; none of
-// them lies on the terrain above the ground, on the road's cells, on another of them, or
-// off the screen.
-TEST_F(SceneryLayouts, TouchablesOfTheFirstLevelsLieWhereThePlayerCanFindThem) {
+// The levels of scene 1 carry their touchables and a bookshelf on the field's screen (the
+// star hint of 1-4 gives its record 1 without a node); none of them lies on the terrain
+// above the ground, on the road's or the start blocks' cells, on another of them, or off
+// the screen.
+TEST_F(SceneryLayouts, TouchablesOfSceneOneLieWhereThePlayerCanFindThem) {
   const std::vector<TouchLevel> levels = {
-      {1, 3, {{6, 2}, {9, 3}, {11, 3}}}, {2, 4, {}}, {3, 6, {}}};
+      {1, {1, 2, 3}, {{6, 2}, {9, 3}, {11, 3}}},
+      {2, {1, 2, 3, 4}, {}},
+      {3, {1, 2, 3, 4, 5, 6}, {}},
+      {4, {2, 3, 4, 5}, {{7, 3}, {8, 2}, {9, 2}}},
+      {5, {1, 2, 3, 4, 5},
+       {{5, 3}, {6, 3}, {6, 4}, {10, 4}, {11, 4}, {12, 3}, {12, 4}, {12, 5}, {13, 3}, {13, 4}, {13, 5}}}};
   for (const auto& tl : levels) {
     SCOPED_TRACE("level 1-" + std::to_string(tl.level));
     const LevelRecord* rec = returnLevelTable("1_" + std::to_string(tl.level));
@@ -157,8 +170,7 @@ TEST_F(SceneryLayouts, TouchablesOfTheFirstLevelsLieWhereThePlayerCanFindThem) {
     }
     EXPECT_EQ(books, 1);
     std::set<std::string> expected;
-    for (int k = 1; k <= tl.count; ++k)
-      expected.insert("Touch1_" + std::to_string(tl.level) + "_" + std::to_string(k));
+    for (int k : tl.touchables) expected.insert("Touch1_" + std::to_string(tl.level) + "_" + std::to_string(k));
     EXPECT_EQ(touchNames, expected);
 
     std::vector<Box> keepClear;
@@ -178,18 +190,52 @@ TEST_F(SceneryLayouts, TouchablesOfTheFirstLevelsLieWhereThePlayerCanFindThem) {
   }
 }
 
-// Levels 1-4 and 1-5 get their touchables with their content; their screens have
-// scenery and the clue object only.
-TEST_F(SceneryLayouts, LaterLevelsOfSceneOneHaveNoTouchablesYet) {
-  for (int level : {4, 5}) {
-    auto root = engine::LayoutLoader::load(screenName("WalkinglayerB", 1, 2 * level + 1));
-    int books = 0;
-    for (const auto& child : root->getChildren()) {
-      auto data = engine::host::PimStudioData::getTheStudioData(*child);
-      EXPECT_NE(data, std::optional<std::string>("istouch")) << child->getName();
-      if (data == std::optional<std::string>("isbook")) ++books;
+// Every screen of the later scenes' strips loads one design width wide, and the field
+// screen of each of their levels with touchables carries one clue object (none in the
+// Christmas scene) and keeps its touchables and gift boxes off the terrain above the
+// ground, off each other and on the screen.
+TEST_F(SceneryLayouts, TheLaterScenesHaveEveryScreenAndFindableTouchables) {
+  for (int scene : {2, 3, 500}) {
+    SCOPED_TRACE("scene " + std::to_string(scene));
+    for (const auto& strip : *returnSceneLevel(scene))
+      for (int n = 1; n <= strip.sceneCount; ++n) {
+        const std::string name = screenName(strip.scene, scene, n);
+        ASSERT_NE(library_.find(name), nullptr) << name;
+        auto root = engine::LayoutLoader::load(name);
+        EXPECT_EQ(root->getContentSize().width, 1334) << name;
+        EXPECT_FALSE(root->getChildren().empty()) << name;
+      }
+    for (int level = 1; level <= getSceneLevelCount(scene); ++level) {
+      const std::string key = std::to_string(scene) + "_" + std::to_string(level);
+      SCOPED_TRACE(key);
+      if (!returnTouchTable(key)) continue;
+      const LevelRecord* rec = returnLevelTable(key);
+      ASSERT_NE(rec, nullptr);
+      auto root = engine::LayoutLoader::load(screenName("WalkinglayerB", scene, 2 * level + 1));
+      int clueObjects = 0;
+      std::vector<std::pair<std::string, Box>> placed;
+      for (const auto& child : root->getChildren()) {
+        auto data = engine::host::PimStudioData::getTheStudioData(*child);
+        if (!data) continue;
+        if (*data == "isbook" || *data == "ismail") ++clueObjects;
+        if (*data == "istouch" || *data == "isChirs" || *data == "isbook" || *data == "ismail")
+          placed.emplace_back(child->getName(), boxOf(*child));
+      }
+      // The Christmas levels have no clues.
+      EXPECT_EQ(clueObjects, scene < 500 ? 1 : 0);
+      std::vector<Box> keepClear;
+      for (const auto& [c, rows] : rec->GameGridPoint)
+        for (const auto& [r, cell] : rows)
+          if (r >= 3) keepClear.push_back(cellBox(c, r));
+      for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& [name, box] = placed[i];
+        Box inner{box.x0 + 4, box.y0 + 4, box.x1 - 4, box.y1 - 4};
+        EXPECT_TRUE(box.x0 >= 0 && box.x1 <= 1334 && box.y0 >= 0 && box.y1 <= 750) << name;
+        for (const Box& k : keepClear) EXPECT_FALSE(inner.overlaps(k)) << name << " covers a field cell";
+        for (size_t j = i + 1; j < placed.size(); ++j)
+          EXPECT_FALSE(inner.overlaps(placed[j].second)) << name << " covers " << placed[j].first;
+      }
     }
-    EXPECT_EQ(books, 1);
   }
 }
 

@@ -3,6 +3,7 @@
 // lookups and their misses, and the key helpers the scenery binding uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -214,6 +215,30 @@ TEST(TouchCatalogue, EveryTableKeepsTheRules) {
     ASSERT_NE(t, nullptr) << key;
     EXPECT_FALSE(t->empty()) << key;
     for (const std::string& f : tableFaults(key, *t)) ADD_FAILURE() << f;
+  }
+}
+
+// The tables of the scene files join the catalogue under their level keys, and the keys
+// run in scene and level order (the text order would put "10_1" or "500_1" too early).
+TEST(TouchCatalogue, SceneTablesJoinInSceneAndLevelOrder) {
+  const std::vector<std::string>& keys = touchCatalogueKeys();
+  for (const char* key : {"4_2", "5_1", "6_3", "7_4"}) {
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    ASSERT_NE(returnTouchTable(key), nullptr) << key;
+    EXPECT_EQ(returnTouchTable(key)->begin()->second.curScene, key[0] - '0') << key;
+  }
+  for (size_t i = 1; i < keys.size(); ++i) {
+    auto a = parseTouchRecordKey("Touch" + keys[i - 1] + "_1");
+    auto b = parseTouchRecordKey("Touch" + keys[i] + "_1");
+    ASSERT_TRUE(a && b);
+    EXPECT_LT(std::pair(a->scene, a->level), std::pair(b->scene, b->level)) << keys[i - 1] << " " << keys[i];
+  }
+  // The coral level's nine plants each carry where and how they grow.
+  for (int n = 1; n <= 9; ++n) {
+    const TouchInfo* plant = returnTouchRecord(7, 4, n);
+    ASSERT_NE(plant, nullptr) << n;
+    EXPECT_TRUE(plant->ScActionName && plant->endpoint) << n;
+    EXPECT_EQ(plant->ScNum.has_value(), n <= 4) << n;
   }
 }
 

@@ -84,8 +84,10 @@ void ActionApple::resolveWhenAllFound() {
   const auto& hud = registry().oplayer;
   const auto& gm = registry().gameMaster;
   if (!hud || !gm || !hud->JudgeTheBlockNum()) return;
+  // The tick still waits for blocks that are on their way: a crush judged while the
+  // crushing block falls would take the cell under it away and leave it hanging there.
   gm->m_isTouchEnable = false;
-  gm->m_isAnimationing = false;
+  gm->m_isAnimationing = true;
 }
 
 void ActionApple::stopAct() {

@@ -23,8 +23,8 @@ class ActionApple : public engine::Node {
   void dropBoom();
   // The burst frames, then the blast and a new cycle.
   void BoomAnimateionWithApple();
-  // With every block of the level found (the HUD's count), touch goes off with nothing
-  // moving, so the rules tick resolves the field on its next beat and tests the road.
+  // With every block of the level found (the HUD's count), touch goes off, so the rules
+  // tick resolves the field once nothing moves and tests the road.
   void resolveWhenAllFound();
   // Stops the apple for good: its sprite goes, no blast follows.
   void stopAct();

@@ -13,23 +13,6 @@
 
 namespace {
 
-// A picture is known when it is a file, or when a manifest rule (not the default) draws it.
-bool pictureKnown(const std::string& picture) {
-  if (engine::FileUtils::get().fullPathFor(picture)) return true;
-  const auto& doc = engine::PlaceholderManifest::get().document();
-  auto rules = doc.find("rules");
-  if (rules == doc.end() || !rules->is_array()) return false;
-  size_t slash = picture.find_last_of('/');
-  std::string base = slash == std::string::npos ? picture : picture.substr(slash + 1);
-  for (const auto& r : *rules) {
-    if (!r.is_object()) continue;
-    std::string pattern = r.value("match", "");
-    if (pattern.empty()) continue;
-    const std::string& subject = pattern.find('/') != std::string::npos ? picture : base;
-    if (engine::glob::match(pattern, subject)) return true;
-  }
-  return false;
-}
 
 bool readNumber(const std::string& s, size_t& i, int& out) {
   size_t start = i;
@@ -97,4 +80,21 @@ std::vector<std::string> checkScenery(const engine::SceneryLibrary& library) {
     }
   }
   return out;
+}
+
+bool pictureKnown(const std::string& picture) {
+  if (engine::FileUtils::get().fullPathFor(picture)) return true;
+  const auto& doc = engine::PlaceholderManifest::get().document();
+  auto rules = doc.find("rules");
+  if (rules == doc.end() || !rules->is_array()) return false;
+  size_t slash = picture.find_last_of('/');
+  std::string base = slash == std::string::npos ? picture : picture.substr(slash + 1);
+  for (const auto& r : *rules) {
+    if (!r.is_object()) continue;
+    std::string pattern = r.value("match", "");
+    if (pattern.empty()) continue;
+    const std::string& subject = pattern.find('/') != std::string::npos ? picture : base;
+    if (engine::glob::match(pattern, subject)) return true;
+  }
+  return false;
 }

@@ -31,6 +31,10 @@ const std::vector<std::string>& layoutUserDataTexts();
 // screen with one such name.
 std::vector<std::string> checkScenery(const engine::SceneryLibrary& library);
 
+// Whether a picture is a resource file or drawn by a rule of the placeholder manifest (the
+// manifest's default drawing does not count).
+bool pictureKnown(const std::string& picture);
+
 // Parses "Touch%d_%d_%d" (or, with prefix "Light", a lamp's name) into scene, level and
 // number; false when the name has another form.
 bool parseTouchName(const std::string& name, const std::string& prefix, int& scene, int& level,

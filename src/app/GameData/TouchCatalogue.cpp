@@ -1,8 +1,10 @@
 #include "GameData/TouchCatalogue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
+#include "GameData/TouchCatalogueScenes.h"
 #include "GameUtils/GameEnum.h"
 
 namespace {
@@ -71,16 +73,30 @@ TouchLevelTable buildTouch1_3() {
 struct Catalogue {
   std::map<std::string, const TouchLevelTable*, std::less<>> byLevel;
   std::vector<std::string> keys;
+  std::map<std::string, TouchLevelTable, std::less<>> sceneTables;  // owned here
 };
 
 const Catalogue& catalogue() {
   static const Catalogue instance = [] {
     Catalogue c;
     for (auto [key, levelTable] : {std::pair{"1_1", &Touch1_1()}, std::pair{"1_2", &Touch1_2()},
-                                   std::pair{"1_3", &Touch1_3()}}) {
+                                   std::pair{"1_3", &Touch1_3()}, std::pair{"4_4", &Touch4_4()},
+                                   std::pair{"7_1", &Touch7_1()}})
       c.byLevel.emplace(key, levelTable);
-      c.keys.emplace_back(key);
+    for (auto tables : {touchTablesScene1(), touchTablesScene2(), touchTablesScene3(), touchTablesScene4(),
+                        touchTablesScene5(), touchTablesScene6(), touchTablesScene7(),
+                        touchTablesScene500()}) {
+      for (auto& [key, levelTable] : tables) {
+        auto [it, added] = c.sceneTables.emplace(key, std::move(levelTable));
+        if (added) c.byLevel.emplace(it->first, &it->second);
+      }
     }
+    // Keys in scene and level order (the map's text order puts "500_1" before "7_1").
+    for (const auto& entry : c.byLevel) c.keys.push_back(entry.first);
+    std::sort(c.keys.begin(), c.keys.end(), [](const std::string& a, const std::string& b) {
+      auto na = parseTouchRecordKey("Touch" + a + "_1"), nb = parseTouchRecordKey("Touch" + b + "_1");
+      return std::pair{na->scene, na->level} < std::pair{nb->scene, nb->level};
+    });
     return c;
   }();
   return instance;

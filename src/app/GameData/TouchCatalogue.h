@@ -22,6 +22,9 @@ const TouchLevelTable* returnTouchTable(std::string_view levelKey);
 const TouchLevelTable& Touch1_1();
 const TouchLevelTable& Touch1_2();
 const TouchLevelTable& Touch1_3();
+// The touchables the lamp toggles of 4-4 and 7-1 pay out (TouchCatalogueLamps.cpp).
+const TouchLevelTable& Touch4_4();
+const TouchLevelTable& Touch7_1();
 
 // The level keys the catalogue holds, in scene and level order.
 const std::vector<std::string>& touchCatalogueKeys();

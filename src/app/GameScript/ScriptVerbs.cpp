@@ -133,8 +133,10 @@ bool onScreen(engine::Vec2 p) {
 // the block to be a tap, on the screen, off the overlay's buttons and rotate sign, and
 // nearer the wanted axis than the other. None when the screen has no such point.
 std::optional<engine::Vec2> stepTapPoint(const Hand& h, int dr, int dc) {
-  const engine::Vec2 at = h.block->getParent() ? h.block->getParent()->convertToWorldSpace(h.block->getPosition())
-                                               : h.block->getPosition();
+  // The steering compares the touch with the block's own position, unconverted (its
+  // screen stands at the origin while the level is in play); so does this, also while
+  // a landing shakes the play scene for a moment.
+  const engine::Vec2 at = h.block->getPosition();
   const bool horizontal = dr != 0;
   const float sign = static_cast<float>(horizontal ? dr : dc);
   for (float along = std::ceil(kTapDistance / std::sqrt(2.0f)); along <= 700; along += 10) {
