@@ -49,6 +49,9 @@ std::string gridBreach(const GameRegistry& reg) {
     for (int k = i + 1; k <= table.last(); ++k)
       if (table[k].get() == block) return "RoadBlockTable lists block " + std::to_string(i) + " twice";
     if (block->rc.empty()) return "block " + std::to_string(i) + " of RoadBlockTable covers no cell";
+    // A block sinking into water has given its cells up; it stays listed, so that what
+    // waits for moving blocks waits for it, until its sink ends and takes it away.
+    if (block->moveType == BlockMoveTypeEnum::Block_Submerged && block->getNumberOfRunningActions() > 0) continue;
     for (const GridRC& rc : block->rc) {
       const RoadGridCell* cell = findRoadGridCell(reg.RoadGridTable, rc.r, rc.c);
       const bool there = cell && std::any_of(cell->GridSprite.begin(), cell->GridSprite.end(),
