@@ -41,9 +41,10 @@ for ((i = 0; i < rounds; i++)); do
   "$exe" --monkey $((every * 100)) --seed $((seed + i)) --save-dir "$save" >"$log" 2>&1 &
   pid=$!
   sleep "$round_seconds"
-  cp "$save/progress.json" "$work/at_kill.json" 2>/dev/null || rm -f "$work/at_kill.json"
   kill -KILL "$pid" 2>/dev/null
   { wait "$pid"; } 2>/dev/null; rc=$?
+  # What the last flush before the kill left on disk.
+  cp "$save/progress.json" "$work/at_kill.json" 2>/dev/null || rm -f "$work/at_kill.json"
   if grep -q "ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:" "$log"; then
     sanitizer=$((sanitizer + 1)); echo "round $i (seed $((seed + i))): sanitizer report"; sed -n 1,40p "$log"
   elif [ "$rc" -eq 1 ]; then
@@ -63,7 +64,8 @@ import json, sys
 try:
     flushed = json.load(open(sys.argv[1]))["entries"]
 except Exception:
-    sys.exit(0)  # copied in the middle of a replace: nothing to compare
+    print("  the save on disk after the kill is no whole save file")
+    sys.exit(1)
 store = json.load(open(sys.argv[2]))["store"]
 lost = [k for k, v in flushed.items() if store.get(k) != v]
 for k in lost:
