@@ -21,6 +21,7 @@
 #include <engine/store/KeyValueStore.h>
 
 #include "GameCompent/Balloon.h"
+#include "GameCompent/DianliuSprite.h"
 #include "GameCompent/GetBlockByNote.h"
 #include "GameData/SceneLevelData.h"
 #include "GameData/SceneryLayouts.h"
@@ -371,11 +372,14 @@ TEST_F(BackgroundStripTest, TheScanFilesEachMarkedChildIntoItsListAndTheDropTake
   const TouchInfo* lamp = l.TouchLight[0]->extra<TouchInfo>();
   ASSERT_NE(lamp, nullptr);
   EXPECT_EQ(lamp->BlockData, 1);
-  // The emitter stands on the power line's segment, at the line's upper-left corner.
+  // The emitter stands on the power line's segment, its picture at the line's upper-left
+  // corner.
   ASSERT_TRUE(l.PowerBall);
   EXPECT_EQ(l.PowerBall->getParent(), s->gameBGTabel[1].get());
-  EXPECT_NEAR(l.PowerBall->getPositionX(), 100, 0.01);
-  EXPECT_NEAR(l.PowerBall->getPositionY(), 380, 0.01);
+  auto* emitter = dynamic_cast<DianliuSprite*>(l.PowerBall.get());
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_NEAR(emitter->emitterBox().getMinX(), 100, 0.01);
+  EXPECT_NEAR(emitter->emitterBox().getMaxY(), 380, 0.01);
 
   // Segment 1 leaves: its empty layout takes nothing with it. Segment 2 leaves: every
   // list lets go of its nodes, and segment 3's touchable with a record joins.

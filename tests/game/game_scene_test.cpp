@@ -210,8 +210,9 @@ TEST_F(PlayScene, LeavingTheSceneStopsBothTimersAndEmptiesTheTextureCache) {
 }
 
 TEST_F(PlayScene, TheBagButtonTakesNoTouchWhileHiddenOrWhileTheRoadIsThrough) {
-  engine::KeyValueStore::get().setInt("energyNum", 3);
   ASSERT_TRUE(game.enterPlay(1000, 1));
+  // Set after the note pillars of level 1 have filled it at their build.
+  engine::KeyValueStore::get().setInt("energyNum", 3);
   GameScene& s = scene();
   GameRegistry& reg = registry();
   reg.oplayer->pushTheLastPower(2);

@@ -48,7 +48,8 @@ class Hud : public ::testing::Test {
   explicit Hud(const std::filesystem::path& saveDir = {}) : game(saveDir) {}
   void SetUp() override { ASSERT_TRUE(game.boot()); }
 
-  // Enters the level and runs until it has started.
+  // Enters the level and runs until it has started. Levels 1-1 and 1-2 start under their
+  // tutorial, which takes every touch; tests that touch the HUD play from 1-3 on.
   void startLevel(int scene, int level) {
     ASSERT_TRUE(game.enterPlay(scene, level));
     GameRegistry& reg = registry();
@@ -192,7 +193,7 @@ TEST_F(Hud, TheFoundCountCarriesIntoTheTensAndPulsesBothDigits) {
 }
 
 TEST_F(Hud, AFindsSparkleEndsOnTheCounterAndCountsThere) {
-  startLevel(1, 2);
+  startLevel(1, 3);
   std::function<const engine::Node*(const engine::Node&, const std::string&)> named =
       [&](const engine::Node& n, const std::string& name) -> const engine::Node* {
     if (n.getName() == name) return &n;
@@ -200,7 +201,7 @@ TEST_F(Hud, AFindsSparkleEndsOnTheCounterAndCountsThere) {
       if (const engine::Node* found = named(*child, name)) return found;
     return nullptr;
   };
-  const engine::Node* touchable = named(scene(), "Touch1_2_1");
+  const engine::Node* touchable = named(scene(), "Touch1_3_1");
   ASSERT_TRUE(touchable);
   tap(centre(*touchable));
   engine::Vec2 last;
@@ -220,7 +221,7 @@ TEST_F(Hud, AFindsSparkleEndsOnTheCounterAndCountsThere) {
   // The last frame seen lies at most one frame's way short of the anchor.
   EXPECT_NEAR(last.x, anchor.x, 20);
   EXPECT_NEAR(last.y, anchor.y, 20);
-  EXPECT_EQ(counter(), "0 1 / 0 4");
+  EXPECT_EQ(counter(), "0 1 / 0 6");
 }
 
 TEST_F(Hud, TheChristmasRowCountsOnFromTheBlocksCarriedInTheBag) {
@@ -393,7 +394,7 @@ TEST_F(CemeteryEnergy, ACancelledBlockGoesBackWithItsPriceAndAnUndoOfAnUnboughtB
 // ---------------------------------------------------------------- spirit introduction
 
 TEST_F(Hud, ATapOnTheSpiritIconShowsTheIntroductionOnceAndATapElsewhereTakesItAway) {
-  startLevel(1, 2);
+  startLevel(1, 3);
   const engine::Vec2 icon = hud().jinglingsprite->getPosition();
   auto introductions = [&] {
     int n = 0;
@@ -432,7 +433,7 @@ TEST_F(Hud, InLevelOneOneThePauseButtonIsHiddenAndItsPlaceOpensNothing) {
 }
 
 TEST_F(Hud, ThePauseMenuCoversPlayUntilResumedAndAPassShowsTheButtonBeneathIt) {
-  startLevel(1, 2);
+  startLevel(1, 3);
   const engine::Vec2 pause = hud().button_right->getPosition();
   const size_t sounds = buttonSounds();
   const engine::Size screen = engine::Director::get().getVisibleSize();
@@ -516,7 +517,7 @@ class HudSaved : public Hud {
 }  // namespace
 
 TEST_F(HudSaved, TheMusicSwitchStoresAtOnceAndClicksOnlyWhenTurningTheSoundOff) {
-  startLevel(1, 2);
+  startLevel(1, 3);
   tap(hud().button_right->getPosition());
   engine::Node& music = *hud().button_right_2;
   EXPECT_EQ(hud().button_right_2->getNormalImage()->pictureName(), "closemusic_normal.png");
@@ -543,13 +544,13 @@ TEST_F(HudSaved, TheMusicSwitchStoresAtOnceAndClicksOnlyWhenTurningTheSoundOff) 
 
   // A new play scene's menu shows the switch as last stored.
   tap(centre(music));
-  startLevel(1, 2);
+  startLevel(1, 3);
   tap(hud().button_right->getPosition());
   EXPECT_EQ(hud().button_right_2->getNormalImage()->pictureName(), "openmusic_normal.png");
 }
 
 TEST_F(Hud, HomeLeadsToTheStartScreenAfterTheFadeWithTheProgressAsStored) {
-  startLevel(1, 2);
+  startLevel(1, 3);
   find();
   const auto before = Store::get().entries();
   tap(hud().button_right->getPosition());
@@ -648,7 +649,7 @@ TEST_F(Hud, SeventeenIconsReachAFifthRowOnlyByScrolling) {
 TEST_F(Hud, TheRowButtonOpensTheBookWhichTakesEveryTouchAndSelectsByTap) {
   Store::get().setBool("iswod", true);
   Store::get().setBool("iscloud", true);
-  startLevel(1, 2);
+  startLevel(1, 3);
   const size_t sounds = buttonSounds();
   tap(hud().blocknum->getPosition());
   EXPECT_EQ(buttonSounds(), sounds + 1);
@@ -700,7 +701,7 @@ TEST_F(Hud, TheRowButtonOpensTheBookWhichTakesEveryTouchAndSelectsByTap) {
 }
 
 TEST_F(Hud, TheBookOfThePauseMenuLiesAboveItAndClosingItReturnsToTheMenu) {
-  startLevel(1, 2);
+  startLevel(1, 3);
   tap(hud().button_right->getPosition());
   engine::Node* bookButton = hud().pauseLayer->getChildren().front()->getChildByName("bookButton").get();
   ASSERT_TRUE(bookButton);

@@ -80,8 +80,9 @@ const Catalogue& catalogue() {
   static const Catalogue instance = [] {
     Catalogue c;
     for (auto [key, levelTable] : {std::pair{"1_1", &Touch1_1()}, std::pair{"1_2", &Touch1_2()},
-                                   std::pair{"1_3", &Touch1_3()}, std::pair{"4_4", &Touch4_4()},
-                                   std::pair{"7_1", &Touch7_1()}})
+                                   std::pair{"1_3", &Touch1_3()}, std::pair{"4_3", &Touch4_3()},
+                                   std::pair{"4_4", &Touch4_4()}, std::pair{"4_5", &Touch4_5()},
+                                   std::pair{"7_1", &Touch7_1()}, std::pair{"7_3", &Touch7_3()}})
       c.byLevel.emplace(key, levelTable);
     for (auto tables : {touchTablesScene1(), touchTablesScene2(), touchTablesScene3(), touchTablesScene4(),
                         touchTablesScene5(), touchTablesScene6(), touchTablesScene7(),

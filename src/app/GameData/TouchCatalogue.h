@@ -22,6 +22,10 @@ const TouchLevelTable* returnTouchTable(std::string_view levelKey);
 const TouchLevelTable& Touch1_1();
 const TouchLevelTable& Touch1_2();
 const TouchLevelTable& Touch1_3();
+// The levels whose blocks come from givers (TouchCatalogueGivers.cpp).
+const TouchLevelTable& Touch4_3();
+const TouchLevelTable& Touch4_5();
+const TouchLevelTable& Touch7_3();
 // The touchables the lamp toggles of 4-4 and 7-1 pay out (TouchCatalogueLamps.cpp).
 const TouchLevelTable& Touch4_4();
 const TouchLevelTable& Touch7_1();

@@ -20,6 +20,7 @@
 #include "GameBlock/LBlockNode.h"
 #include "GameCompent/GamePlayer.h"
 #include "GameData/RoadOtherBlockInfo.h"
+#include "GameScript/ScriptGuideState.h"
 #include "GameScript/ScriptHudState.h"
 #include "GameScript/ScriptStatePass.h"
 #include "GameUtils/GameEnum.h"
@@ -375,6 +376,10 @@ ordered_json buildScriptState(const ScriptBlockIds& ids, bool booted) {
   s["pass"] = booted ? buildPassState() : ordered_json(nullptr);
   s["music"] = buildMusicState();
   s["hud"] = buildHudState();
+  s["tutorial"] = buildTutorialState();
+  s["clues"] = buildCluesState();
+  s["squashCard"] = buildSquashCardState();
+  s["roadHint"] = buildRoadHintState();
   s["devices"] = devicesState();
   s["map"] = mapState();
   s["log"] = logState();

@@ -19,6 +19,7 @@
 #include <engine/scene/Layer.h>
 
 #include "GameBlock/LBlockNode.h"
+#include "GameCompent/GetBlockByNote.h"
 #include "GameData/GameDataTable.h"
 #include "GameUtils/DirectorUtils.h"
 #include "GameUtils/GameEnum.h"
@@ -592,33 +593,51 @@ VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c) {
   return VerbOutcome::done();
 }
 
+// The note pillars of the running scene, or null.
+static GetBlockByNote* findNotePillarsIn(engine::Node& n) {
+  if (auto* pillars = dynamic_cast<GetBlockByNote*>(&n)) return pillars;
+  for (const auto& child : n.getChildren())
+    if (GetBlockByNote* found = findNotePillarsIn(*child)) return found;
+  return nullptr;
+}
+
 VerbOutcome verbBuy(ScriptSession& s, const ScriptCommand& c) {
   if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
   if (std::string why = noBagReason("buy"); !why.empty()) return VerbOutcome::failed(why);
-  if (engine::KeyValueStore::get().getInt("curScene", 1) != 1000)
+  auto& store = engine::KeyValueStore::get();
+  if (store.getInt("curScene", 1) != 1000)
     return VerbOutcome::failed("buy: only the cemetery's note pillars sell blocks");
   const GameRegistry& reg = registry();
   if (reg.playerBlock->touchNode) return VerbOutcome::failed("buy: a block is in hand already");
-  if (!reg.gameMaster || reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK || !reg.gameMaster->m_isTouchEnable)
-    return VerbOutcome::failed("buy: the level is not in play or a drop is being resolved");
+  if (!reg.gameMaster || reg.gameMaster->gameType != EnumGameRunType::Game_THROUGHBLOCK)
+    return VerbOutcome::failed("buy: the level is not in play");
   int shape = 0;
   for (int t = 1; t <= 4; ++t)
     if (getBlockShapeWord(t) == c.text) shape = t;
-  GameDataTable record;
-  if (auto sample = GameSample.find(shape); sample != GameSample.end()) record = sample->second;
-  record.BlockType = shape;
-  record.material = "guodong";
-  record.BlockMassType = BlockMassTypeEnum::Block_Special_Mass;
-  record.blockPicName = c.text + "_guodong.png";
-  engine::Ptr<LBlockNode> block = DirectorUtils::makeGameBlock(record);
-  if (!block) return VerbOutcome::failed("buy: no block of shape '" + shownScriptText(c.text) + "'");
-  // Where a block taken into the hand stands, with the dimming mask and the overlay.
-  const engine::Size size = engine::Director::get().getVisibleSize();
-  block->setBlockPosition({size.width / 2 - 160, size.height / 2 + 40}, true);
-  reg.playerBlock->addChild(block, LayerZOrderEnum::PlayerBlockZOrder);
-  reg.playerBlock->touchNode = block;
-  reg.blockbaglayer->MohuLayerManager();
-  if (reg.gameMMMMTouch) reg.gameMMMMTouch->openTheTishi();
+  GetBlockByNote* pillars = reg.gameScene ? findNotePillarsIn(*reg.gameScene) : nullptr;
+  if (!pillars) return VerbOutcome::failed("buy: no note pillars in the running scene");
+  const GetBlockByNote::Melody* melody = nullptr;
+  for (const GetBlockByNote::Melody& m : pillars->touchdata)
+    if (m.shape == shape && !m.flip.value_or(false)) {
+      melody = &m;
+      break;
+    }
+  if (!melody) return VerbOutcome::failed("buy: no melody sells a " + shownScriptText(c.text));
+  // The pillars re-arm half a second after a melody.
+  for (int frame = 0; frame < 60 && !pillars->istouch; ++frame) s.step(1);
+  const int energy = store.getInt("energyNum", 0);
+  for (int note : melody->notes) {
+    auto rune = pillars->pillars_table.find(note);
+    if (rune == pillars->pillars_table.end() || !rune->second) return VerbOutcome::failed("buy: a pillar is missing");
+    const engine::Vec2 p = worldCentre(*rune->second);
+    if (!onScreen(p)) return VerbOutcome::failed("buy: a note pillar lies off the screen");
+    tapAt(s, p);
+  }
+  // The block gathers for a second and a half under a shield.
+  for (int frame = 0; frame < 120 && !reg.playerBlock->touchNode; ++frame) s.step(1);
+  if (!reg.playerBlock->touchNode)
+    return VerbOutcome::failed("buy: the note pillars sold no " + shownScriptText(c.text) + " (energy " +
+                               std::to_string(energy) + ", price " + std::to_string(melody->cost) + ")");
   return VerbOutcome::done();
 }
 

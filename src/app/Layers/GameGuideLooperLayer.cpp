@@ -1,62 +1,73 @@
 #include "Layers/GameGuideLooperLayer.h"
 
-#include <cmath>
 #include <memory>
 
+#include <engine/action/Instant.h>
+#include <engine/action/Interval.h>
+#include <engine/director/Director.h>
+#include <engine/store/KeyValueStore.h>
+
+#include "GameData/GuideData.h"
 #include "GameUtils/GameGlobals.h"
 #include "GameUtils/GameMaster.h"
+#include "GameUtils/RoadGrid.h"
 
 namespace {
-constexpr float kSpeed = 800;
-constexpr float kStartLeftOfScreen = 100;
+constexpr float kHintEntryX = -100;
+constexpr float kHintExitBeyond = 300;
 }  // namespace
 
 engine::Ptr<GameGuideLooperLayer> GameGuideLooperLayer::create(const std::vector<engine::Vec2>& pointList,
                                                                engine::Vec2 startPoint) {
   auto layer = std::make_shared<GameGuideLooperLayer>();
-  layer->initHint(pointList, startPoint);
+  layer->pointList_ = pointList;
+  layer->startPoint_ = startPoint;
+  layer->addEffect();
   return layer;
 }
 
-void GameGuideLooperLayer::initHint(const std::vector<engine::Vec2>& pointList, engine::Vec2 startPoint) {
-  path_.push_back({-kStartLeftOfScreen, startPoint.y});
-  path_.insert(path_.end(), pointList.begin(), pointList.end());
-  for (size_t i = 1; i < path_.size(); ++i)
-    length_ += std::hypot(path_[i].x - path_[i - 1].x, path_[i].y - path_[i - 1].y);
-  _particle = engine::ParticleSystem::create("guideLooper.plist");
-  _particle->setPosition(path_.front());
-  addChild(_particle);
+void GameGuideLooperLayer::addEffect() {
+  const int level = engine::KeyValueStore::get().getInt("curLevel", registry().gameMainControlLevel);
+  const GuideLooperPoint* record = returnTheGuideLooperPoint(level);
+  if (pointList_.empty()) return;
+  ++runs_;
+  if (!moveParticle) {
+    moveParticle = engine::ParticleSystem::create("guideGroundEffect.plist");
+    addChild(moveParticle);
+  }
+  if (record && record->isShow && !_showSprite && record->showRC) {
+    _showSprite = engine::Sprite::create(record->showTexture);
+    // The centre of the cell one column right of and one row above showRC.
+    _showSprite->setPosition(static_cast<float>(record->showRC->x) * GRIDWIDTH + 27 + GRIDWIDTH / 2,
+                             static_cast<float>(record->showRC->y) * GRIDWIDTH + 15 + GRIDWIDTH / 2);
+    addChild(_showSprite);
+  }
+  engine::Vec2 at{kHintEntryX, startPoint_.y};
+  moveParticle->stopAllActions();
+  moveParticle->setPosition(at);
+  std::vector<engine::Vec2> targets = pointList_;
+  const float width = engine::Director::get().getVisibleSize().width;
+  targets.push_back({width + kHintExitBeyond, pointList_.back().y});
+  std::vector<engine::Ptr<engine::Action>> moves;
+  for (const engine::Vec2& p : targets) {
+    moves.push_back(engine::MoveTo::create(static_cast<double>(at.distance(p)) / moveSpeed, p));
+    at = p;
+  }
   engine::WeakPtr<GameGuideLooperLayer> weak = std::static_pointer_cast<GameGuideLooperLayer>(shared_from_this());
-  scheduleUpdate([weak](engine::Seconds dt) {
-    auto self = weak.lock();
-    if (!self) return;
-    const auto& gm = registry().gameMaster;
-    if (gm && gm->AllGameRoadPass) {
-      self->unscheduleUpdate();
-      self->removeFromParent();
-      return;
-    }
-    if (self->length_ < 1) return;
-    // Whole laps add nothing to where the glow ends up.
-    float travel = std::fmod(kSpeed * static_cast<float>(dt), self->length_);
-    engine::Vec2 at = self->_particle->getPosition();
-    while (travel > 0) {
-      if (self->next_ >= self->path_.size()) {
-        self->next_ = 1;
-        at = self->path_.front();
-      }
-      const engine::Vec2 to = self->path_[self->next_];
-      const float dx = to.x - at.x, dy = to.y - at.y;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      if (d <= travel) {
-        at = to;
-        travel -= d;
-        ++self->next_;
-      } else {
-        at = {at.x + dx / d * travel, at.y + dy / d * travel};
-        travel = 0;
-      }
-    }
-    self->_particle->setPosition(at);
-  });
+  moves.push_back(engine::CallFunc::create([weak] {
+    if (auto self = weak.lock()) self->runEnded();
+  }));
+  moveParticle->runAction(engine::Sequence::create(std::move(moves)));
 }
+
+void GameGuideLooperLayer::runEnded() {
+  // The road is read only here, so a road completed mid-run still sees the run out.
+  const auto& gm = registry().gameMaster;
+  if (gm && gm->AllGameRoadPass) {
+    removeFromParent();
+    return;
+  }
+  addEffect();
+}
+
+void GameGuideLooperLayer::removeFadeOut() { removeFromParent(); }

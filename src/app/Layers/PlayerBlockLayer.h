@@ -124,9 +124,9 @@ class PlayerBlockLayer : public engine::Layer {
   // ---- taps on the level's scenery (PlayerBlockLayerTouch.cpp) ----
   // The field's touch listener: one, not swallowing; its began handler is onTouchBegan.
   void addtouchListener();
-  // The tap dispatch at a point of the play scene: only in play (Game_THROUGHBLOCK),
-  // never in the cemetery, not while a drop is resolved. The special tappables come
-  // first (switches, lamps, swaying scenery, added tappables, the magic stone, gift
+  // The tap dispatch at a point of the play scene: only in play (Game_THROUGHBLOCK).
+  // The special tip objects come first; then never in the cemetery, not while a drop is
+  // resolved. The special tappables come next (clue objects, switches, lamps, swaying scenery, added tappables, the magic stone, gift
   // boxes); one that takes the tap ends it. With a block in hand the touch
   // is claimed when it lies on the block, and nothing is collected. Otherwise the first
   // touchable of the stored level under the point is collected (it leaves the play
@@ -178,6 +178,17 @@ class PlayerBlockLayer : public engine::Layer {
   bool isTouchChrisSprite(engine::Vec2 point);
   // True from a gift box's tap until the end of its opening.
   bool _ChirsTouch = false;
+
+  // ---- the clue objects of the scenery (PlayerBlockLayerClues.cpp) ----
+  // Each walks its list of the play scene first to last and takes the tap of the first
+  // object whose box (in its screen's coordinates) holds the point and that may react
+  // now: a mailbox ("you", "xue") while its own animation does not run, a bookshelf
+  // ("shu", "Min") while its page does not turn. The object opens the clue pop-up above
+  // everything in the play scene and animates. True when taken.
+  // The special tip objects of scenes 500 and 1000 (the special pop-up).
+  bool isTouchSpecialTishiTable(engine::Vec2 point);
+  // The level's clue objects (the level's pop-up).
+  bool isTouchCluesSprite(engine::Vec2 point);
 
   // ---- the bodies of the sea creatures that have acted (PlayerBlockLayerCreatures.cpp) ----
   // A square of a fixed kind standing on cell (R, C), written into the grid as landed,

@@ -95,6 +95,7 @@ std::optional<GameDataTable> PlayerBlockLayer::returnNodeIndex(engine::Vec2 poin
 bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
   GameMaster* gm = registry().gameMaster.get();
   if (!gm || gm->gameType != EnumGameRunType::Game_THROUGHBLOCK) return false;
+  if (isTouchSpecialTishiTable(point)) return false;
   if (storedScene() == 1000) return false;
   // Scenery whose screen has gone leaves the lists before any of them is walked.
   if (const auto& scene = registry().gameScene) scene->pruneGoneScenery();
@@ -104,7 +105,7 @@ bool PlayerBlockLayer::onTouchBegan(engine::Vec2 point) {
     showBlockNumTishi();
   if (!gm->m_isTouchEnable) return false;
 
-  if (TouchTheControlLight(point) || TouchTheLight(point) || isTouchYaoHuangSprite(point) ||
+  if (isTouchCluesSprite(point) || TouchTheControlLight(point) || TouchTheLight(point) || isTouchYaoHuangSprite(point) ||
       isTouchZengjiaSprite(point) || TouchMagicStone(point) || isTouchChrisSprite(point))
     return false;
 

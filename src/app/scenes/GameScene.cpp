@@ -30,6 +30,7 @@
 #include "Layers/BlockBagLayer.h"
 #include "Layers/GameMainTouch.h"
 #include "Layers/GameOptionLayer.h"
+#include "Layers/GuideMissionLayer.h"
 #include "Layers/TestLineLayer.h"
 #include "Layers/TestRoadLineLayer.h"
 
@@ -405,7 +406,7 @@ void GameScene::stopWalker() {
 void GameScene::TishiManager(int scene, int level) { ::TishiManager(scene, level); }
 
 // The game has no tutorial object: levels 1-1 and 1-2 start untaught.
-void GameScene::startTutorial() {}
+void GameScene::startTutorial() { startGuideMission(); }
 
 // ---------------------------------------------------------------- leaving
 
