@@ -41,7 +41,7 @@ bool monkeyInTable(const List<engine::Ptr<LBlockNode>>& table, const LBlockNode*
   return false;
 }
 
-std::string gridBreach(const GameRegistry& reg) {
+std::string gridBreach(const GameRegistry& reg, const std::vector<const LBlockNode*>& tutorialOwn) {
   const auto& table = reg.RoadBlockTable;
   for (int i = table.first(); i <= table.last(); ++i) {
     const LBlockNode* block = table[i].get();
@@ -69,7 +69,9 @@ std::string gridBreach(const GameRegistry& reg) {
         // The terrain's own cells hold the terrain block of the level, which no move
         // ever takes and RoadBlockTable does not list.
         const bool terrain = dynamic_cast<const LBlockGrid*>(block.get()) != nullptr;
-        if (!terrain && !monkeyInTable(table, block.get()))
+        const bool tutorials =
+            std::find(tutorialOwn.begin(), tutorialOwn.end(), block.get()) != tutorialOwn.end();
+        if (!terrain && !tutorials && !monkeyInTable(table, block.get()))
           return "grid cell " + monkeyCellText(r, c) + " holds a block that RoadBlockTable does not list";
         if (!halfIn(*block, GridRC{r, c}))
           return "grid cell " + monkeyCellText(r, c) + " holds a block whose cells do not include it";
@@ -89,17 +91,20 @@ std::string gridBreach(const GameRegistry& reg) {
   return {};
 }
 
-std::string bagBreach(const GameRegistry& reg) {
+std::string bagBreach(const GameRegistry& reg, int tutorialDrops) {
   if (!reg.blockbaglayer) return {};
+  // Once the road is complete the bag is made over for the next level.
+  if (reg.gameMaster && reg.gameMaster->AllGameRoadPass) return {};
   const BlockBagLayer& bag = *reg.blockbaglayer;
-  int taken = bag._lastControlTable.getSize();
+  int taken = bag._lastControlTable.getSize() + tutorialDrops;
   const bool inHand = reg.playerBlock && reg.playerBlock->touchNode && bag._indexBlock &&
                       bag.BagTable.count(*bag._indexBlock) && !bag.isInBag(*bag._indexBlock);
   if (inHand) ++taken;
   const int used = bag.getUseBlockNum();
   if (used != taken)
     return "the bag counts " + std::to_string(used) + " entries used, but " + std::to_string(taken) +
-           " were taken and not given back (" + std::to_string(bag._lastControlTable.getSize()) + " on the field" +
+           " were taken and not given back (" + std::to_string(bag._lastControlTable.getSize()) + " on the field, " +
+           std::to_string(tutorialDrops) + " dropped by the tutorial" +
            (inHand ? ", one in hand)" : ")");
   return {};
 }
@@ -193,6 +198,8 @@ class Monkey {
 
   VerbOutcome run(long long events) {
     for (long long n = 1; n <= events; ++n) {
+      // An event that ends the tutorial may be the one that made its last drop.
+      tutorialRan_ = guidelayer.lock() != nullptr;
       const std::string what = playOne();
       std::string why = breach();
       if (why.empty() && (n % kMonkeyStoreCheckEvents == 0 || n == events)) why = monkeyStoreBreach();
@@ -343,8 +350,35 @@ class Monkey {
     return text;
   }
 
+  // The tutorial drops its blocks itself, outside RoadBlockTable and the undo record:
+  // what it drops while it runs stays its own.
+  std::vector<const LBlockNode*> tutorialBlocks() {
+    if (tutorialRan_ || guidelayer.lock()) {
+      const GameRegistry& reg = registry();
+      for (const auto& [r, column] : reg.RoadGridTable)
+        for (const auto& [c, cell] : column)
+          for (const auto& block : cell.GridSprite)
+            if (block && !dynamic_cast<const LBlockGrid*>(block.get()) &&
+                !monkeyInTable(reg.RoadBlockTable, block.get()) &&
+                std::none_of(tutorialOwn_.begin(), tutorialOwn_.end(),
+                             [&](const auto& weak) { return weak.lock() == block; }))
+              tutorialOwn_.push_back(block);
+    }
+    // Those still standing in the grid: a new level's grid holds none of them.
+    std::vector<const LBlockNode*> standing;
+    for (const auto& weak : tutorialOwn_) {
+      auto block = weak.lock();
+      if (!block || block->rc.empty()) continue;
+      const RoadGridCell* cell = findRoadGridCell(registry().RoadGridTable, block->rc[0].r, block->rc[0].c);
+      if (cell && std::any_of(cell->GridSprite.begin(), cell->GridSprite.end(),
+                              [&](const auto& b) { return b == block; }))
+        standing.push_back(block.get());
+    }
+    return standing;
+  }
+
   std::string breach() {
-    if (std::string why = monkeyFieldBreach(); !why.empty()) return why;
+    if (std::string why = monkeyFieldBreach(tutorialBlocks()); !why.empty()) return why;
     const engine::Director& director = engine::Director::get();
     const uint64_t frame = director.frameIndex();
     const double frameSeconds = static_cast<double>(director.frameNs()) / 1e9;
@@ -363,16 +397,18 @@ class Monkey {
   ScriptSession& s_;
   uint64_t seed_;
   std::mt19937_64 random_;
+  std::vector<engine::WeakPtr<LBlockNode>> tutorialOwn_;
+  bool tutorialRan_ = false;
   uint64_t touchOffSince_ = 0;
   uint64_t transitionSince_ = 0;
 };
 
 }  // namespace
 
-std::string monkeyFieldBreach() {
+std::string monkeyFieldBreach(const std::vector<const LBlockNode*>& tutorialOwn) {
   const GameRegistry& reg = registry();
-  if (std::string why = gridBreach(reg); !why.empty()) return why;
-  if (std::string why = bagBreach(reg); !why.empty()) return why;
+  if (std::string why = gridBreach(reg, tutorialOwn); !why.empty()) return why;
+  if (std::string why = bagBreach(reg, static_cast<int>(tutorialOwn.size())); !why.empty()) return why;
   return hudBreach(reg);
 }
 

@@ -5,8 +5,11 @@
 // stream, and with it every other seeded run, stays as it is.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GameScript/ScriptVerbs.h"
+
+class LBlockNode;
 
 // The longest the game may keep touch off in play: the walk over the longest road of
 // 17 cells at the walker's pace with its pass show and the scene change after it take
@@ -20,7 +23,8 @@ constexpr double kMonkeyScreenStuckSeconds = 120;
 // blocks share a cell only as complementary halves), the bag's used count equals the
 // entries taken and not given back, and the HUD's found count stays within the bag's
 // entries and the level's total, its pictures showing both counts.
-std::string monkeyFieldBreach();
+// Blocks in `tutorialOwn` were dropped by the tutorial itself and need no listing.
+std::string monkeyFieldBreach(const std::vector<const LBlockNode*>& tutorialOwn = {});
 
 // Why the save cannot be read back as it was just written, or empty when it can: the
 // store is flushed and its file read by a second store, which must load it whole.
