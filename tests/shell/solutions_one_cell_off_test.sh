@@ -13,6 +13,9 @@ failures=0
 for solution in "$solutions"/*.play; do
   name=$(basename "$solution")
   steers=$(grep -n '^steer [0-9]* [0-9]*$' "$solution" | cut -d: -f1 | tac)
+  if [ -z "$steers" ] && grep -q '^tap @guideTishi' "$solution"; then
+    continue  # played through a tutorial, which takes no touch but the one it shows
+  fi
   if [ -z "$steers" ]; then
     echo "$name: no steer to move"
     failures=$((failures + 1))
