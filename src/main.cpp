@@ -32,7 +32,7 @@ int runScriptMode(const std::string& program, const std::vector<std::string>& ar
   // The headless run draws its screenshots through the desktop back end's software
   // renderer: no window, no display.
   engine::sdl::installHeadlessSnapshotter();
-  ScriptOutcome outcome = runScriptFile(options);
+  ScriptOutcome outcome = options.monkeyEvents ? runMonkeyOptions(options) : runScriptFile(options);
   if (!outcome.message.empty()) std::fprintf(outcome.exitCode == 0 ? stdout : stderr, "%s\n", outcome.message.c_str());
   return outcome.exitCode;
 }

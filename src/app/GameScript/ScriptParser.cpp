@@ -232,6 +232,9 @@ class LineParser {
       cmd_.numbers.push_back(10);
       return true;
     }
+    if (head == "monkey")
+      return count(2, 2, "EVENTS SEED") && whole(0, "the events", 1, 1'000'000'000) &&
+             whole(1, "the seed", 0, 9'007'199'254'740'991);
     if (head == "bag") {
       if (argc() != 2 || arg(0) != "take") return fail("bag takes 'take N'");
       cmd_.verb = "bag take";

@@ -124,9 +124,16 @@ ScriptOutcome runScriptText(const std::string& text, const std::string& name, co
   return outcome;
 }
 
+ScriptOutcome runMonkeyOptions(const ScriptRunOptions& options) {
+  const std::string text = "boot\nmonkey " + std::to_string(options.monkeyEvents.value_or(1)) + " " +
+                           std::to_string(options.seed.value_or(1)) + "\n";
+  return runScriptText(text, "monkey", options);
+}
+
 bool isScriptCommandLine(const std::vector<std::string>& args) {
   for (const std::string& a : args)
-    if (a == "--script" || a.rfind("--script=", 0) == 0) return true;
+    if (a == "--script" || a.rfind("--script=", 0) == 0 || a == "--monkey" || a.rfind("--monkey=", 0) == 0)
+      return true;
   return false;
 }
 
@@ -179,20 +186,43 @@ ParsedScriptCommandLine parseScriptCommandLine(const std::vector<std::string>& a
         return r;
       }
       o.seed = n;
+    } else if (flag == "--monkey") {
+      if (o.monkeyEvents) {
+        r.error = "--monkey is given twice";
+        return r;
+      }
+      if (!value(v)) return r;
+      uint64_t n = 0;
+      if (!engine::parseDecimalU64(v, n) || n < 1 || n > 1'000'000'000) {
+        r.error = "--monkey needs a number of events from 1 to 1000000000, not '" + v + "'";
+        return r;
+      }
+      o.monkeyEvents = static_cast<long long>(n);
     } else {
       r.error = "'" + args[i] + "' has no meaning with --script";
       return r;
     }
   }
-  if (!haveScript) r.error = "--script needs a file";
+  if (haveScript && o.monkeyEvents) {
+    r.error = "--script and --monkey do not go together";
+  } else if (o.monkeyEvents) {
+    // The monkey's seed travels through a script line, whose numbers stop at 2^53 - 1.
+    if (o.seed && *o.seed > 9'007'199'254'740'991ull) r.error = "--seed with --monkey must not exceed 9007199254740991";
+  } else if (!haveScript) {
+    r.error = "--script needs a file";
+  }
   return r;
 }
 
 std::string scriptUsage(const std::string& program) {
   return "   or: " + program +
          " --script FILE [--save-dir DIR] [--seed N] [--dump FILE]\n"
+         "   or: " + program + " --monkey EVENTS [--seed N] [--save-dir DIR] [--dump FILE]\n"
          "  --script FILE       play FILE headless (no window, no sound) and exit:\n"
          "                      0 every expect held, 1 one failed, 2 the script is wrong\n"
+         "  --monkey EVENTS     play EVENTS seeded random touches, drags, pinches, waits and\n"
+         "                      player's verbs headless, checking the game after each: exit 0\n"
+         "                      when every check held, 1 at the first breach (seed, event, why)\n"
          "  --dump FILE         with --script: write the final state as JSON to FILE\n"
          "  (with --script, --save-dir and --seed as above, the seed 1 when none is given;\n"
          "   without --save-dir the run uses a temporary save folder, removed at the end)\n";

@@ -16,6 +16,8 @@ struct ScriptRunOptions {
   std::optional<uint64_t> seed;
   std::optional<std::filesystem::path> dumpFile;  // the state at the end, whatever the outcome
   std::filesystem::path resourceRoot;
+  // --monkey EVENTS: random play from the seed (1 when none is given) instead of a script.
+  std::optional<long long> monkeyEvents;
 };
 
 // exitCode 0: every expect held; 1: an expect (or a verb, or a settle) failed; 2: the
@@ -29,14 +31,18 @@ ScriptOutcome runScriptFile(const ScriptRunOptions& options);
 // The same with the script's text given; `name` stands for the file in messages.
 ScriptOutcome runScriptText(const std::string& text, const std::string& name, const ScriptRunOptions& options);
 
+// The game booted and played by the monkey for options.monkeyEvents events.
+ScriptOutcome runMonkeyOptions(const ScriptRunOptions& options);
+
 // ---- the command line of script mode ----
 struct ParsedScriptCommandLine {
   ScriptRunOptions options;
   std::string error;
   bool ok() const { return error.empty(); }
 };
-// True when the arguments ask for script mode (a --script option anywhere).
+// True when the arguments ask for script mode (a --script or --monkey option anywhere).
 bool isScriptCommandLine(const std::vector<std::string>& args);
-// --script FILE [--save-dir DIR] [--seed N] [--dump FILE], "--flag value" or "--flag=value".
+// --script FILE or --monkey EVENTS, [--save-dir DIR] [--seed N] [--dump FILE], "--flag value"
+// or "--flag=value".
 ParsedScriptCommandLine parseScriptCommandLine(const std::vector<std::string>& args);
 std::string scriptUsage(const std::string& program);

@@ -1,5 +1,7 @@
 #include "GameScript/ScriptVerbs.h"
 
+#include "GameScript/ScriptMonkey.h"
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -211,6 +213,7 @@ ScriptVerb findScriptVerb(const std::string& verb) {
       {"cancel", verbCancel},   {"undo", verbUndo},       {"reset", verbReset},
       {"give", verbGive},       {"buy", verbBuy},         {"expect", verbExpect},   {"dump", verbDump},
       {"screenshot", verbScreenshot}, {"pinch", verbPinch},   {"map", verbMap},
+      {"monkey", verbMonkey},
   };
   auto it = verbs.find(verb);
   return it == verbs.end() ? nullptr : it->second;
@@ -639,6 +642,11 @@ VerbOutcome verbBuy(ScriptSession& s, const ScriptCommand& c) {
 }
 
 // ---------------------------------------------------------------- checks and output
+
+VerbOutcome verbMonkey(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
+  return runMonkey(s, static_cast<long long>(c.numbers[0]), static_cast<uint64_t>(c.numbers[1]));
+}
 
 VerbOutcome verbExpect(ScriptSession& s, const ScriptCommand& c) {
   nlohmann::ordered_json state = s.state();

@@ -65,6 +65,8 @@ VerbOutcome verbGive(ScriptSession& s, const ScriptCommand& c);
 // A block bought at a note pillar of the cemetery (material "guodong", Block_Special_Mass)
 // put straight into the hand.
 VerbOutcome verbBuy(ScriptSession& s, const ScriptCommand& c);
+// Seeded random play with the game's invariants checked after every event.
+VerbOutcome verbMonkey(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbExpect(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbDump(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbScreenshot(ScriptSession& s, const ScriptCommand& c);
