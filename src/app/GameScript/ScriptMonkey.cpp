@@ -275,31 +275,14 @@ class Monkey {
       const engine::Vec2 from = aimedPoint();
       const engine::Vec2 to = whole(0, 1) ? aimedPoint() : anyPoint();
       const int steps = whole(1, 20);
-      s_.app.touchDown(from);
-      for (int i = 1; i <= steps; ++i) {
-        s_.step(1);
-        s_.app.touchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-      }
-      s_.app.touchUp(to);
+      dragGesture(s_, from, to, steps);
       return pointText("drag", from) + pointText("", to) + " " + std::to_string(steps);
     }
     if (roll < 60) {
       const engine::Vec2 centre = aimedPoint();
       const float from = static_cast<float>(uniform(20, 600)), to = static_cast<float>(uniform(20, 600));
       const int steps = whole(1, 15);
-      auto fingers = [&](float d) {
-        return std::vector<std::pair<int, engine::Vec2>>{{0, centre - engine::Vec2(d / 2, 0)},
-                                                         {1, centre + engine::Vec2(d / 2, 0)}};
-      };
-      engine::TouchDispatcher& touches = engine::Director::get().touches();
-      touches.beganMany(fingers(from));
-      float d = from;
-      for (int i = 1; i <= steps; ++i) {
-        s_.step(1);
-        d = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
-        touches.movedMany(fingers(d));
-      }
-      touches.endedMany(fingers(d));
+      pinchGesture(s_, centre, from, to, steps);
       return pointText("pinch", centre) + " " + std::to_string(std::lround(from)) + " " +
              std::to_string(std::lround(to)) + " " + std::to_string(steps);
     }

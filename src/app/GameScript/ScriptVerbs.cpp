@@ -302,10 +302,7 @@ VerbOutcome verbTap(ScriptSession& s, const ScriptCommand& c) {
   return VerbOutcome::done();
 }
 
-VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  engine::Vec2 from = point(c, 0), to = point(c, 2);
-  int steps = static_cast<int>(c.numbers[4]);
+void dragGesture(ScriptSession& s, engine::Vec2 from, engine::Vec2 to, int steps) {
   s.app.touchDown(from);
   for (int i = 1; i <= steps; ++i) {
     s.step(1);
@@ -313,16 +310,15 @@ VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
     s.app.touchMove(from + (to - from) * t);
   }
   s.app.touchUp(to);
+}
+
+VerbOutcome verbDrag(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
+  dragGesture(s, point(c, 0), point(c, 2), static_cast<int>(c.numbers[4]));
   return VerbOutcome::done();
 }
 
-VerbOutcome verbPinch(ScriptSession& s, const ScriptCommand& c) {
-  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
-  const engine::Vec2 centre = point(c, 0);
-  const float from = static_cast<float>(c.numbers[2]), to = static_cast<float>(c.numbers[3]);
-  const int steps = static_cast<int>(c.numbers[4]);
-  // Two fingers on a level line through the centre; both move in one event, as a
-  // touch screen reports them.
+void pinchGesture(ScriptSession& s, engine::Vec2 centre, float from, float to, int steps) {
   auto fingers = [&](float d) {
     return std::vector<std::pair<int, engine::Vec2>>{{0, centre - engine::Vec2(d / 2, 0)},
                                                      {1, centre + engine::Vec2(d / 2, 0)}};
@@ -336,6 +332,12 @@ VerbOutcome verbPinch(ScriptSession& s, const ScriptCommand& c) {
     touches.movedMany(fingers(d));
   }
   touches.endedMany(fingers(d));
+}
+
+VerbOutcome verbPinch(ScriptSession& s, const ScriptCommand& c) {
+  if (VerbOutcome o = inPlace(s, c); o.exitCode) return o;
+  pinchGesture(s, point(c, 0), static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3]),
+               static_cast<int>(c.numbers[4]));
   return VerbOutcome::done();
 }
 

@@ -44,6 +44,12 @@ using ScriptVerb = VerbOutcome (*)(ScriptSession&, const ScriptCommand&);
 // The function of a verb as the parser names it; null for none.
 ScriptVerb findScriptVerb(const std::string& verb);
 
+// The touch gestures of scripted play, one frame a step: a one-finger drag, and a pinch
+// of two fingers on a level line through the centre, both moving in one event as a
+// touch screen reports them.
+void dragGesture(ScriptSession& s, engine::Vec2 from, engine::Vec2 to, int steps);
+void pinchGesture(ScriptSession& s, engine::Vec2 centre, float from, float to, int steps);
+
 VerbOutcome verbStore(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbBoot(ScriptSession& s, const ScriptCommand& c);
 VerbOutcome verbLevel(ScriptSession& s, const ScriptCommand& c);
